@@ -1,0 +1,84 @@
+// The statement dispatcher, the run state and the control stacks.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace tv::exec {
+
+// Text pointer: data-segment offset of the next token, in the direct-mode
+// buffer or in the program area.
+extern uint16_t tp;
+
+inline bool in_program(uint16_t p);  // defined below
+
+// Runs statements from the text pointer until the end of the direct-mode
+// line (returns) or of the program (executes `end`), or until a statement
+// leaves the loop by an exception (`end`, `stop`, an error, `system`).
+void dispatch();
+
+// Moves the text pointer to the next statement (after the next ':' of the
+// line, or to the first statement of the next line).
+void next_statement();
+
+// Line-start steps at the first statement of a program line: step over a
+// label definition and poll the keyboard for Ctrl-C.
+void line_start();
+
+// Depths of the for stack (30 frames of 12 bytes) and the control stack
+// (50 frames of 14 bytes); the frames live in the tables segment.
+struct ControlStacks {
+  uint8_t for_depth = 0;
+  uint8_t ctl_depth = 0;
+};
+extern ControlStacks g_stacks;
+
+// Run-state reset: empty calculation, operator, for and control stacks, no
+// continuation point, no error handler, data pointer at the program start.
+void run_state_reset();
+
+// Lets line starts give the terminal front end a chance to repaint.
+void enable_front_end_polling();
+
+// A statement handler: entered with the text pointer after its first token.
+using Handler = void (*)();
+
+// Tracing (`tron`): switched off by storing a program line, `load`, `new`
+// and `auto`.
+void tracing_off();
+
+// Called when the dispatcher has reached the end of the direct-mode line:
+// with tracing on, the trace prompt continues here.
+void after_direct_line();
+
+// Break request (Ctrl-C, Ctrl-Break). Signal-safe: only stores flags. The
+// dispatcher takes the request at the start of the next statement.
+void request_break();
+void clear_break_request();
+bool break_requested();
+
+// Break-enable flag (1 at start-up; `stop` with an argument changes it).
+extern uint8_t g_break_enable;
+
+// Continuation point for `cont` (0 when nothing can be continued).
+extern uint16_t g_cont_point;
+
+// `end`: the program has ended.
+[[noreturn]] void end_program();
+
+// Stops the running program as a break does; the text pointer is the
+// continuation point.
+void stop_program();
+
+// The `=` statement at the start of a statement: return from a user function
+// with a value. True when the dispatch loop that runs the function body must
+// return to the evaluator that called it.
+bool fn_return();
+
+}  // namespace tv::exec
+
+#include "startup/machine.h"
+
+namespace tv::exec {
+inline bool in_program(uint16_t p) { return p >= kProgArea; }
+}  // namespace tv::exec

@@ -1,0 +1,6 @@
+// Placeholder definitions until the file statements land.
+#include "files/files.h"
+
+namespace tv::files {
+void close_all() {}
+}  // namespace tv::files

@@ -1,0 +1,335 @@
+// Host layer: options, text conversion, transcript, clock, printer, files,
+// process end. The keyboard and display live in keyboard.cpp and terminal.cpp.
+#include "host/host.h"
+
+#include <iconv.h>
+#include <signal.h>
+#include <sys/time.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "host/internal.h"
+#include "startup/machine.h"
+
+namespace tv::host {
+
+namespace {
+Options g_opt;
+ScreenDumper g_dumper = nullptr;
+EndOfInput g_end_of_input = nullptr;
+
+std::string dir_of(const std::string& path) {
+  auto slash = path.rfind('/');
+  if (slash == std::string::npos) return "./";
+  return path.substr(0, slash + 1);
+}
+
+[[noreturn]] void usage(const char* bad) {
+  std::fprintf(stderr,
+               "telvar: unknown option '%s'\n"
+               "usage: telvar [--batch] [-q] [--screen=COLSxROWS] [--dump-screen=FILE] [words...]\n",
+               bad);
+  std::exit(2);
+}
+}  // namespace
+
+const Options& options() { return g_opt; }
+
+void parse_args(int argc, char** argv) {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+  if (n > 0) {
+    buf[n] = 0;
+    g_opt.exe_dir = dir_of(buf);
+  } else {
+    g_opt.exe_dir = dir_of(argc > 0 ? argv[0] : "");
+  }
+  if (getcwd(buf, sizeof buf)) {
+    g_opt.start_dir = buf;
+    if (g_opt.start_dir.empty() || g_opt.start_dir.back() != '/') g_opt.start_dir += '/';
+  } else {
+    g_opt.start_dir = "./";
+  }
+
+  bool force_batch = false;
+  std::string tail;
+  bool options_done = false;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (!options_done && a.size() > 1 && a[0] == '-') {
+      if (a == "--") {
+        options_done = true;
+      } else if (a == "--batch") {
+        force_batch = true;
+      } else if (a == "-q") {
+        g_opt.quiet = true;
+      } else if (a.rfind("--dump-screen=", 0) == 0) {
+        g_opt.dump_screen = a.substr(14);
+      } else if (a.rfind("--screen=", 0) == 0) {
+        int c = 0, r = 0;
+        if (std::sscanf(a.c_str() + 9, "%dx%d", &c, &r) != 2 || c < 40 || c > 255 || r < 10 ||
+            r > 100)
+          usage(a.c_str());
+        g_opt.columns = c;
+        g_opt.rows = r;
+      } else {
+        usage(a.c_str());
+      }
+      continue;
+    }
+    options_done = true;
+    if (!tail.empty()) tail += ' ';
+    tail += a;
+  }
+  g_opt.tail = utf8_to_cp932(tail);
+  bool in_tty = isatty(0), out_tty = isatty(1);
+  g_opt.batch = force_batch || !in_tty;
+  g_opt.transcript = !out_tty;
+  g_opt.interactive = !g_opt.batch && !g_opt.transcript;
+}
+
+void set_screen_dumper(ScreenDumper f) { g_dumper = f; }
+void set_end_of_input(EndOfInput f) { g_end_of_input = f; }
+
+void input_exhausted() {
+  if (g_end_of_input) g_end_of_input();
+  exit_process(0);
+}
+
+void exit_process(int status) {
+  terminal_stop();
+  transcript_flush();
+  printer_close();
+  if (!g_opt.dump_screen.empty() && g_dumper) {
+    std::string d = g_dumper();
+    if (FILE* f = std::fopen(g_opt.dump_screen.c_str(), "wb")) {
+      std::fwrite(d.data(), 1, d.size(), f);
+      std::fclose(f);
+    }
+  }
+  std::fflush(stdout);
+  std::_Exit(status);
+}
+
+// ---------------------------------------------------------------------------
+// Text conversion.
+
+namespace {
+std::string convert(const char* to, const char* from, std::string_view in, bool sjis_out) {
+  iconv_t cd = iconv_open(to, from);
+  std::string out;
+  if (cd == (iconv_t)-1) return std::string(in);
+  out.reserve(in.size() * 2);
+  char* ip = const_cast<char*>(in.data());
+  size_t il = in.size();
+  char buf[256];
+  while (il > 0) {
+    char* op = buf;
+    size_t ol = sizeof buf;
+    size_t r = iconv(cd, &ip, &il, &op, &ol);
+    out.append(buf, size_t(op - buf));
+    if (r == (size_t)-1 && errno != E2BIG) {
+      // An unconvertible or invalid byte: pass it through (into code page
+      // 932) or show it as '?' (into UTF-8), then go on after it.
+      out += sjis_out ? *ip : '?';
+      ++ip;
+      --il;
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+  }
+  iconv_close(cd);
+  return out;
+}
+}  // namespace
+
+std::string utf8_to_cp932(std::string_view utf8) { return convert("CP932", "UTF-8", utf8, true); }
+std::string cp932_to_utf8(std::string_view sjis) { return convert("UTF-8", "CP932", sjis, false); }
+
+const std::string& sj(const char* lit) {
+  static std::unordered_map<const char*, std::string> cache;
+  auto it = cache.find(lit);
+  if (it != cache.end()) return it->second;
+  return cache.emplace(lit, utf8_to_cp932(lit)).first->second;
+}
+
+// ---------------------------------------------------------------------------
+// Transcript.
+
+namespace {
+struct Transcript {
+  bool at_line_start = true;
+  bool pending_cr = false;
+  uint8_t lead = 0;
+  std::string out;
+  iconv_t cd = (iconv_t)-1;
+} g_tr;
+
+void tr_write(std::string_view s) {
+  g_tr.out.append(s);
+  if (g_tr.out.size() >= 8192) transcript_flush();
+}
+
+void tr_char_utf8(const char* sjis, size_t n) {
+  if (g_tr.cd == (iconv_t)-1) g_tr.cd = iconv_open("UTF-8", "CP932");
+  char buf[16];
+  char* ip = const_cast<char*>(sjis);
+  size_t il = n;
+  char* op = buf;
+  size_t ol = sizeof buf;
+  if (g_tr.cd == (iconv_t)-1 || iconv(g_tr.cd, &ip, &il, &op, &ol) == (size_t)-1) {
+    iconv(g_tr.cd, nullptr, nullptr, nullptr, nullptr);
+    tr_write("?");
+  } else {
+    tr_write(std::string_view(buf, size_t(op - buf)));
+  }
+  g_tr.at_line_start = false;
+}
+}  // namespace
+
+void transcript_put(uint8_t c) {
+  if (!g_opt.transcript) return;
+  if (g_tr.lead) {
+    char two[2] = {char(g_tr.lead), char(c)};
+    g_tr.lead = 0;
+    tr_char_utf8(two, 2);
+    return;
+  }
+  if (g_tr.pending_cr) {
+    g_tr.pending_cr = false;
+    if (c == 10) {
+      tr_write("\n");
+      g_tr.at_line_start = true;
+      return;
+    }
+  }
+  if (c == 13) {
+    g_tr.pending_cr = true;
+    return;
+  }
+  if (c == 10) {
+    tr_write("\n");
+    g_tr.at_line_start = true;
+    return;
+  }
+  if (c == 9) {
+    tr_write("\t");
+    g_tr.at_line_start = false;
+    return;
+  }
+  if (c < 32) return;
+  if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+    g_tr.lead = c;
+    return;
+  }
+  char one = char(c);
+  if (c < 0x80) {
+    tr_write(std::string_view(&one, 1));
+    g_tr.at_line_start = false;
+  } else {
+    tr_char_utf8(&one, 1);
+  }
+}
+
+void transcript_line_taken() {
+  if (!g_opt.transcript) return;
+  g_tr.pending_cr = false;
+  g_tr.lead = 0;
+  if (!g_tr.at_line_start) {
+    tr_write("\n");
+    g_tr.at_line_start = true;
+  }
+}
+
+void transcript_flush() {
+  if (g_tr.out.empty()) return;
+  size_t off = 0;
+  while (off < g_tr.out.size()) {
+    ssize_t w = ::write(1, g_tr.out.data() + off, g_tr.out.size() - off);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      break;  // standard output is gone: the transcript is dropped
+    }
+    off += size_t(w);
+  }
+  g_tr.out.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Time.
+
+uint32_t bios_ticks() {
+  struct timeval tv;
+  gettimeofday(&tv, nullptr);
+  struct tm lt;
+  time_t t = tv.tv_sec;
+  localtime_r(&t, &lt);
+  double secs = lt.tm_hour * 3600.0 + lt.tm_min * 60.0 + lt.tm_sec + tv.tv_usec / 1e6;
+  uint32_t ticks = uint32_t(secs * 1193180.0 / 65536.0);
+  wr16(bios_lin(kBiosTicks), uint16_t(ticks));
+  wr16(bios_lin(kBiosTicks + 2), uint16_t(ticks >> 16));
+  return ticks;
+}
+
+DateTime now() {
+  struct timeval tv;
+  gettimeofday(&tv, nullptr);
+  struct tm lt;
+  time_t t = tv.tv_sec;
+  localtime_r(&t, &lt);
+  return DateTime{lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour,
+                  lt.tm_min,        lt.tm_sec,     int(tv.tv_usec / 10000)};
+}
+
+// ---------------------------------------------------------------------------
+// Printer.
+
+namespace {
+FILE* g_printer = nullptr;
+bool g_printer_pipe = false;
+bool g_printer_failed = false;
+}  // namespace
+
+void printer_put(uint8_t c) {
+  if (!g_printer && !g_printer_failed) {
+    const char* dest = std::getenv("TELVAR_PRINTER");
+    if (dest && dest[0] == '|') {
+      g_printer = popen(dest + 1, "w");
+      g_printer_pipe = true;
+    } else {
+      std::string path = dest && *dest ? std::string(dest) : g_opt.start_dir + "telvar.prn";
+      g_printer = std::fopen(path.c_str(), "ab");
+    }
+    if (!g_printer) g_printer_failed = true;
+  }
+  if (g_printer) std::fputc(c, g_printer);
+}
+
+void printer_close() {
+  if (!g_printer) return;
+  if (g_printer_pipe)
+    pclose(g_printer);
+  else
+    std::fclose(g_printer);
+  g_printer = nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Files.
+
+long read_host_file(const std::string& path, void* buf, long max) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return -1;
+  long n = long(std::fread(buf, 1, size_t(max), f));
+  std::fclose(f);
+  return n;
+}
+
+}  // namespace tv::host

@@ -1,0 +1,141 @@
+// The host layer: the one place that talks to the operating system.
+//
+// It stands in for what the interpreter would get from DOS and the PC BIOS:
+// the keyboard (DOS direct console input and the BIOS keyboard buffer), the
+// display (the BIOS video services, cell by cell), the timer tick, the break
+// key, the printer and the files. It also owns the run modes: batch input from
+// a pipe, the UTF-8 transcript on standard output, the full-screen terminal
+// front end, and the screen dump at exit.
+//
+// All text crossing this interface inside the interpreter is code page 932;
+// conversion to and from UTF-8 happens here only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tv::host {
+
+// ---------------------------------------------------------------------------
+// Run modes and options.
+struct Options {
+  bool batch = false;        // keys come from standard input (not a terminal, or --batch)
+  bool transcript = false;   // standard output is not a terminal: it gets the transcript
+  bool interactive = false;  // both sides are a terminal: full-screen front end
+  bool quiet = false;        // -q: no banner and no start-up reports
+  std::string dump_screen;   // --dump-screen=FILE
+  int columns = 80;          // --screen=COLSxROWS
+  int rows = 25;
+  std::string tail;          // the command tail in code page 932 (words joined by spaces)
+  std::string exe_dir;       // directory of the running executable, with a trailing '/'
+  std::string start_dir;     // working directory at start, with a trailing '/'
+};
+
+// Parses the command line. Unknown options are reported on standard error
+// and end the process with status 2.
+void parse_args(int argc, char** argv);
+const Options& options();
+
+// Sets up the terminal for the chosen mode and installs the signal handlers.
+void start();
+
+// Ends the process: restores the terminal, writes the screen dump, flushes
+// the transcript. Status 0 is the interpreter's normal end.
+[[noreturn]] void exit_process(int status);
+
+// Registered by the console: at exit the screen copy is dumped through it.
+using ScreenDumper = std::string (*)();  // returns the dump as UTF-8 text
+void set_screen_dumper(ScreenDumper f);
+
+// Called when batch input is exhausted while a key is awaited: the
+// interpreter ends as `system` does. Registered by start-up.
+using EndOfInput = void (*)();
+void set_end_of_input(EndOfInput f);
+
+// ---------------------------------------------------------------------------
+// Text conversion.
+std::string utf8_to_cp932(std::string_view utf8);
+std::string cp932_to_utf8(std::string_view sjis);
+// A UTF-8 literal in code page 932, converted once and kept.
+const std::string& sj(const char* utf8_literal);
+
+// ---------------------------------------------------------------------------
+// Keyboard.
+//
+// key_read is DOS direct console input without echo: it waits for a key and
+// returns its byte; an extended key (arrows, function keys, ...) returns 0
+// and the next call returns its scan code. In batch mode the bytes come from
+// standard input, with terminal escape sequences decoded into extended keys.
+uint8_t key_read();
+// True when a key is waiting (it would be returned without waiting).
+bool key_waiting();
+// Discards the keys waiting in the type-ahead buffer. In batch mode there is
+// no type-ahead: nothing of standard input is discarded.
+void key_flush();
+// BIOS keyboard: the waiting key as (scan << 8) | ascii without removing it,
+// or -1 when none is waiting; bios_key_take removes and returns it (waits).
+int bios_key_peek();
+int bios_key_take();
+
+// Scan codes of the keys the batch decoder and the front end produce.
+enum Scan : uint8_t {
+  kScanF1 = 59, kScanF10 = 68, kScanHome = 71, kScanUp = 72, kScanPgUp = 73,
+  kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81,
+  kScanIns = 82, kScanDel = 83, kScanCtrlLeft = 115, kScanCtrlRight = 116,
+  kScanCtrlHome = 119,
+};
+
+// ---------------------------------------------------------------------------
+// Display: the physical text screen, changed only through these calls
+// (the BIOS video services). The interpreter keeps its own screen copy in
+// simulated memory and mirrors every change here.
+void display_cell(int row, int col, uint8_t ch, uint8_t attr);
+// Scroll rows top..bottom (inclusive, all columns) up or down by one row; the
+// row that comes free is blanked with fill_attr.
+void display_scroll_up(int top, int bottom, uint8_t fill_attr);
+void display_scroll_down(int top, int bottom, uint8_t fill_attr);
+void display_cursor(int row, int col);
+void display_cursor_shape(uint16_t shape);  // start line << 8 | end line; 0x2000 hides
+// A chance for the front end to repaint while a program runs (cheap to call).
+void display_poll();
+
+// ---------------------------------------------------------------------------
+// Transcript (standard output when it is not a terminal).
+// Every character the character writer sends to the screen, except the line
+// editor's echo of typed keys. Code page 932 in, UTF-8 out.
+void transcript_put(uint8_t c);
+// The line editor handed over a line: a newline unless at the start of a line.
+void transcript_line_taken();
+
+// ---------------------------------------------------------------------------
+// Time. The BIOS tick counter (about 18.2 per second, counted from midnight)
+// is kept in the BIOS data area of simulated memory; this refreshes it from
+// the host clock and returns it.
+uint32_t bios_ticks();
+// Local date and time for the DOS services.
+struct DateTime { int year, month, day, hour, minute, second, hundredths; };
+DateTime now();
+
+// ---------------------------------------------------------------------------
+// Break key (Ctrl-C and Ctrl-Break, SIGINT). The hook runs in signal context
+// and may only store flags.
+using BreakHook = void (*)();
+void set_break_hook(BreakHook h);
+
+// Terminal bell (interactive mode only; nothing in batch mode).
+void bell();
+
+// ---------------------------------------------------------------------------
+// Printer: DOS printer output, one byte at a time. By default the bytes are
+// appended to telvar.prn in the working directory; TELVAR_PRINTER names
+// another file, or with a leading '|' a command to pipe into.
+void printer_put(uint8_t c);
+
+// ---------------------------------------------------------------------------
+// Files, by host path (the DOS name layer above maps DOS names to these).
+// Reads up to max bytes of a whole file; returns the count, or -1 when the
+// file cannot be opened.
+long read_host_file(const std::string& path, void* buf, long max);
+
+}  // namespace tv::host

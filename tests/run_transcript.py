@@ -1,0 +1,123 @@
+#!/usr/bin/env python3
+"""Runs one transcript test file through the interpreter's batch mode.
+
+A file holds one or more cases:
+
+    === name of the case
+    args: -q                      (optional: options and words for telvar)
+    --- input
+    lines typed at the keyboard
+    --- output
+    the exact transcript expected on standard output
+
+Lines are compared exactly, trailing spaces included; the expected output
+ends at the next "===" line or at the end of the file. A line "--- screen"
+after the output section gives the expected screen dump instead of or in
+addition to the transcript. Inside input, "\\e" stands for the escape byte
+and "\\xHH" for any byte.
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+
+
+def parse(path):
+    cases = []
+    cur = None
+    section = None
+    with open(path, encoding="utf-8") as f:
+        for raw in f.read().split("\n"):
+            if raw.startswith("=== "):
+                cur = {"name": raw[4:].strip(), "args": [], "input": [], "output": None, "screen": None}
+                cases.append(cur)
+                section = None
+                continue
+            if cur is None:
+                continue
+            if raw.startswith("args:") and section is None:
+                cur["args"] = raw[5:].split()
+                continue
+            if raw in ("--- input", "--- output", "--- screen"):
+                section = raw[4:]
+                cur[section] = []
+                continue
+            if section:
+                cur[section].append(raw)
+    return cases
+
+
+def unescape(s):
+    out = bytearray()
+    i = 0
+    b = s.encode("utf-8")
+    while i < len(b):
+        if b[i : i + 2] == b"\\e":
+            out.append(27)
+            i += 2
+        elif b[i : i + 2] == b"\\x" and re.match(rb"[0-9a-fA-F]{2}", b[i + 2 : i + 4]):
+            out.append(int(b[i + 2 : i + 4], 16))
+            i += 4
+        else:
+            out.append(b[i])
+            i += 1
+    return bytes(out)
+
+
+def trim_section(lines):
+    # The last line of a section before the next case or the end of the file
+    # is the empty string left by the final newline.
+    while lines and lines[-1] == "":
+        lines = lines[:-1]
+    return lines
+
+
+def main():
+    telvar, path = sys.argv[1], sys.argv[2]
+    failed = 0
+    cases = parse(path)
+    if not cases:
+        print(f"{path}: no cases")
+        return 1
+    for c in cases:
+        inp = b"".join(unescape(l) + b"\n" for l in trim_section(c["input"] or []))
+        with tempfile.TemporaryDirectory() as tmp:
+            dump = os.path.join(tmp, "screen.txt")
+            args = [telvar, "--batch", f"--dump-screen={dump}"] + c["args"]
+            p = subprocess.run(args, input=inp, capture_output=True, cwd=tmp, timeout=60)
+            got = p.stdout.decode("utf-8", errors="replace")
+            ok = True
+            if c["output"] is not None:
+                want = "".join(l + "\n" for l in trim_section(c["output"]))
+                if got != want:
+                    ok = False
+                    print(f"--- case '{c['name']}': transcript differs")
+                    print("expected:")
+                    print(want, end="")
+                    print("got:")
+                    print(got, end="")
+            if c["screen"] is not None:
+                want = "".join(l + "\n" for l in trim_section(c["screen"]))
+                scr = open(dump, encoding="utf-8").read() if os.path.exists(dump) else ""
+                scr = "\n".join(scr.rstrip("\n").split("\n")).rstrip("\n") + "\n"
+                want = want.rstrip("\n") + "\n"
+                if scr.rstrip() != want.rstrip():
+                    ok = False
+                    print(f"--- case '{c['name']}': screen differs")
+                    print("expected:")
+                    print(want, end="")
+                    print("got:")
+                    print(scr, end="")
+            if p.returncode != 0:
+                ok = False
+                print(f"--- case '{c['name']}': exit status {p.returncode}")
+                print(p.stderr.decode("utf-8", errors="replace"))
+            if not ok:
+                failed += 1
+    print(f"{len(cases) - failed}/{len(cases)} cases passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
