@@ -10,8 +10,10 @@ A file holds one or more cases:
     --- output
     the exact transcript expected on standard output
 
-Lines are compared exactly, trailing spaces included; the expected output
-ends at the next "===" line or at the end of the file. A line "--- screen"
+Every line of the input section is typed, empty lines included. Output lines
+are compared exactly, trailing spaces included; the expected output ends at
+the next "===" line or at the end of the file (trailing empty lines there
+are not part of it). A line "--- screen"
 after the output section gives the expected screen dump instead of or in
 addition to the transcript. Inside input, "\\e" stands for the escape byte
 and "\\xHH" for any byte.
@@ -81,7 +83,7 @@ def main():
         print(f"{path}: no cases")
         return 1
     for c in cases:
-        inp = b"".join(unescape(l) + b"\n" for l in trim_section(c["input"] or []))
+        inp = b"".join(unescape(l) + b"\n" for l in (c["input"] or []))
         with tempfile.TemporaryDirectory() as tmp:
             dump = os.path.join(tmp, "screen.txt")
             args = [telvar, "--batch", f"--dump-screen={dump}"] + c["args"]
