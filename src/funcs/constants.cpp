@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "host/dos.h"
 #include "host/host.h"
 #include "startup/machine.h"
 
@@ -20,12 +21,23 @@ constexpr long kAreaBytes = 32256;
 bool try_load(const std::string& path) {
   return host::read_host_file(path, g_mem + kBase, kAreaBytes) >= 0;
 }
+
+bool try_load_dos(const char* name) {
+  uint16_t h;
+  if (host::dos::open(name, host::dos::kRead, h) != host::dos::kOk) return false;
+  uint32_t done = 0;
+  host::dos::read(h, kBase, kAreaBytes, done);
+  host::dos::close(h);
+  return true;
+}
 }  // namespace
 
 bool load_constants() {
   const auto& o = host::options();
   const char* name = "TQCONST7.DAT";
-  if (!try_load(o.exe_dir + name) && !try_load(o.start_dir + name)) return false;
+  if (!try_load(o.exe_dir + name) && !try_load(o.start_dir + name) &&
+      !try_load_dos("A:\\TQCONST7.DAT"))
+    return false;
   wr16(kBase + kSecondEnd, 0);
   return true;
 }

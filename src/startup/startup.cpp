@@ -5,7 +5,9 @@
 #include "arith/arith.h"
 #include "console/console.h"
 #include "exec/exec.h"
+#include "files/files.h"
 #include "funcs/constants.h"
+#include "host/dos.h"
 #include "host/host.h"
 #include "startup/command_loop.h"
 #include "startup/machine.h"
@@ -201,7 +203,8 @@ void start_up(int argc, char** argv) {
   // only recorded for programs that read it.
   l.delay_calibration = 0xFFFF;
   host::bios_ticks();
-  // 11. Constants file.
+  // 11. Constants file (the drives are set up first: it may come from A:).
+  host::dos::init();
   if (!funcs::load_constants()) start_up_failure("TQCONST7.DAT がありません。");
   // 12. Screen.
   console::init_screen();
@@ -234,6 +237,8 @@ void start_up(int argc, char** argv) {
 void exit_sequence() {
   // Redirections and files of later subsystems are closed by their own
   // exit hooks; the screen part is done here.
+  files::close_all();
+  host::dos::close_all();
   console::screen_only();
   console::hide_key_line();
   host::display_cursor_shape(g_layout.start_cursor_shape);
