@@ -419,11 +419,12 @@ constexpr Handler kTableD[128] = {
 };
 
 // The table the dispatch loop indexes by the statement's first token. Tokens
-// below 0x80 and above 0xCE start no statement.
+// below 0x80 and above 0xCE, except `=`, start no statement.
 constexpr auto make_main_table() {
   struct T { Handler h[256]; } t{};
   for (int i = 0; i < 256; ++i) t.h[i] = stmt_syntax;
   for (int i = 0x80; i <= 0xCE; ++i) t.h[i] = kTableA[i - 0x80];
+  t.h[0xD1] = stmt_equals;  // `=` at the start of a statement: return a function value
   return t;
 }
 constexpr auto kMain = make_main_table();
@@ -475,10 +476,6 @@ void dispatch() {
       }
       tp += 5;
       line_start();
-      continue;
-    }
-    if (t == 0xD1) {
-      if (fn_return()) return;
       continue;
     }
     g_entry.load(std::memory_order_relaxed)[t]();

@@ -13,8 +13,9 @@ extern uint16_t tp;
 inline bool in_program(uint16_t p);  // defined below
 
 // Runs statements from the text pointer until the end of the direct-mode
-// line (returns) or of the program (executes `end`), or until a statement
-// leaves the loop by an exception (`end`, `stop`, an error, `system`).
+// line or the return sentinel (returns) or of the program (executes `end`),
+// or until a statement leaves the loop by an exception (`end`, `stop`, an
+// error, `system`).
 void dispatch();
 
 // Moves the text pointer to the next statement (after the next ':' of the
@@ -70,10 +71,14 @@ extern uint16_t g_cont_point;
 // continuation point.
 void stop_program();
 
-// The `=` statement at the start of a statement: return from a user function
-// with a value. True when the dispatch loop that runs the function body must
-// return to the evaluator that called it.
-bool fn_return();
+// Leaving a dispatch loop from inside a statement: a statement that must end
+// the dispatch loop it runs in (the return of a user function called from an
+// expression) points the text pointer at the return sentinel, a carriage
+// return followed by an end marker below the program area. The loop then
+// returns exactly as at the end of a direct-mode line, and the caller that
+// started the loop takes over.
+inline constexpr uint16_t kReturnSentinel = 0x0E00;  // in the fixed data area
+void init_return_sentinel();
 
 }  // namespace tv::exec
 

@@ -135,5 +135,6 @@ void stmt_doscmd();
 void stmt_pause();
 void stmt_school();
 void stmt_def();
+void stmt_equals();
 
 }  // namespace tv::exec

@@ -131,13 +131,13 @@ void stmt_doscmd() { raise(Err::Syntax); }
 void stmt_pause() { raise(Err::Syntax); }
 void stmt_school() { raise(Err::Syntax); }
 void stmt_def() { raise(Err::Syntax); }
+void stmt_equals() { raise(Err::Syntax); }
 
 }  // namespace tv::exec
 
 namespace tv::exec {
 void end_program() { throw ToPrompt{true}; }
 void stop_program() { raise(Err::Syntax); }
-bool fn_return() { raise(Err::Syntax); }
 }  // namespace tv::exec
 
 namespace tv::exec {

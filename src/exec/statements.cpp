@@ -87,6 +87,11 @@ namespace tv::exec {
 
 ControlStacks g_stacks;
 
+void init_return_sentinel() {
+  ds8(kReturnSentinel, 0x0D);
+  ds16(uint16_t(kReturnSentinel + 1), 0);
+}
+
 void run_state_reset() {
   arith::calc_reset();
   g_stacks.for_depth = 0;

@@ -85,6 +85,7 @@ inline uint8_t* ds_ptr(uint16_t off) { return g_mem + kDataBase + off; }
 // Data segment offsets, low to high.
 //
 // fixed data            0x0000 .. 0x0E0F   state words that live in memory
+//                                          (0x0E00: the dispatcher's return sentinel)
 // direct-mode buffer    0x0E10             length word, 398 bytes
 // program area          0x0FA0             line records and end marker
 // free space                               calculation stack grows down into it

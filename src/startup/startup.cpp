@@ -211,6 +211,7 @@ void start_up(int argc, char** argv) {
   // 14. Variables and storage.
   arith::init_variables();
   // 15. Run state.
+  exec::init_return_sentinel();
   exec::run_state_reset();
   g_error_trap = 0;
   // 16. Word and point defaults, and the report of the word setting.
