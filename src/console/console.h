@@ -11,8 +11,9 @@ namespace tv::console {
 // ---------------------------------------------------------------------------
 // Screen and character writer.
 
-// Start-up: text window metrics, hidden cursor, cleared screen and screen
-// copy, the function-key line.
+// Start-up: text window metrics, hidden cursor, the function-key line. The
+// screen copy and the display are cleared when the screen is first used (a
+// banner written before this stays).
 void init_screen();
 
 // Output destinations: bit 0 screen, 1 printer, 2 `print` file, 3 `lprint`

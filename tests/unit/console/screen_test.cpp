@@ -310,5 +310,28 @@ TEST_F(Console, NarrowScreenWindowAndKeyLine) {
   EXPECT_EQ(row_text(7), std::string(40, 'q'));
 }
 
+TEST_F(Console, EnterTextModeTakesTheBiosMetricsThatFit) {
+  struct Case { int cols, last_row, rows; };
+  // The room set aside (310 paragraphs) holds 31 rows of 80 columns.
+  for (Case c : {Case{40, 9, 10}, Case{80, 24, 25}, Case{80, 59, 31}}) {
+    SCOPED_TRACE(c.last_row);
+    put("old text");
+    g_rec.rows = c.rows;
+    g_rec.cols = c.cols;
+    g_rec.cells.assign(size_t(c.rows * c.cols), 0x0720);
+    wr16(bios_lin(kBiosColumns), uint16_t(c.cols));
+    wr8(bios_lin(kBiosLastRow), uint8_t(c.last_row));
+    enter_text_mode();
+    EXPECT_EQ(screen_columns(), c.cols);
+    EXPECT_EQ(screen_rows(), c.rows);
+    EXPECT_EQ(rd8(bios_lin(kBiosLastRow)), c.rows - 1);
+    EXPECT_EQ(window_top(), 0);
+    EXPECT_EQ(window_end(), c.rows - 1);
+    EXPECT_EQ(row_text(0), "");
+    EXPECT_EQ(cursor_row(), 0);
+    EXPECT_EQ(row_text(c.rows - 1).substr(0, 9), "   load \"");
+  }
+}
+
 }  // namespace
 }  // namespace console_test
