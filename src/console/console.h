@@ -11,8 +11,9 @@ namespace tv::console {
 // ---------------------------------------------------------------------------
 // Screen and character writer.
 
-// Start-up: text window metrics, hidden cursor, cleared screen and screen
-// copy, the function-key line.
+// Start-up: text window metrics, hidden cursor, the function-key line. The
+// screen copy and the display are cleared when the screen is first used (a
+// banner written before this stays).
 void init_screen();
 
 // Output destinations: bit 0 screen, 1 printer, 2 `print` file, 3 `lprint`
@@ -30,11 +31,41 @@ void put_text(std::string_view cp932);
 void new_line();    // carriage return and line feed
 void fresh_line();  // new_line unless the cursor is in column 0
 
+// Further destinations (print and lprint files, output file, graphics text)
+// are written by their owners through a sink per bit; without a sink the
+// destination receives nothing.
+using CharSink = void (*)(uint8_t c);
+void set_output_sink(uint8_t bit, CharSink sink);
+// Characters sent to the printer since its last carriage return.
+uint8_t printer_column();
+
 uint8_t cursor_col();
 uint8_t cursor_row();
+// Moves the cursor (locate): the position is normalised as by set_cursor.
+void locate_cursor(uint8_t col, uint8_t row);
+// Puts the hardware cursor on the cursor cell after normalising it: off a
+// second half, wrapped at the row end, scrolled into the window.
+void set_cursor();
 
 void show_cursor();  // in the shape of the current insert mode
 void hide_cursor();
+
+// Text window: rows top .. end - 1 (end at most the number of rows). The
+// cursor row is moved into the new window.
+void set_window(uint8_t top, uint8_t end);
+uint8_t window_top();
+uint8_t window_end();
+uint8_t screen_rows();
+uint8_t screen_columns();
+void clear_window();  // cursor to the window's top-left, window cleared (cls)
+void scroll_up();     // the text window by one row
+void scroll_down();
+// Current attribute; with_scroll_fill also sets the scroll-fill attribute
+// (text mode `color`).
+void set_attribute(uint8_t attr, bool with_scroll_fill);
+// Re-reads the screen metrics from the BIOS data area and starts the text
+// screen afresh: cleared copy, default window, cursor home.
+void enter_text_mode();
 
 // ---------------------------------------------------------------------------
 // Line editor.
@@ -52,8 +83,13 @@ void take_logical_line();  // fills the input line buffer
 // The cancel action of the roll keys at the prompt (page forward).
 void roll_page_forward();
 
-// Erases the function-key line (exit sequence).
-void hide_key_line();
+// Function-key line and table.
+void show_key_line();
+void hide_key_line();  // erases the line (also the exit sequence)
+bool key_line_shown();
+// Key n (1..10) gets the first 15 bytes of text (an empty text: one space);
+// a shown function-key line is redrawn.
+void set_key_string(int n, std::string_view cp932);
 
 // The screen copy as UTF-8 text, one line per row, trailing spaces removed.
 std::string dump_screen_utf8();
