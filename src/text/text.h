@@ -61,7 +61,9 @@ struct LineFind {
 LineFind find_line(uint16_t number);
 
 // Stores, replaces or deletes the tokenized numbered line that is in the
-// line token buffer.
+// line token buffer, after undoing the execution rewrites; marks the label
+// table invalid. "テキスト領域に余裕がありません" (nothing changed) when the
+// program end would pass the text area end.
 void store_line();
 
 // The number of the line whose record contains position p.
@@ -85,11 +87,14 @@ uint32_t find_label_entry(uint16_t name, uint8_t n);
 uint32_t append_label_entry(uint16_t name, uint8_t n, uint16_t target);
 // The target of the label whose name is the n bytes at name (an offset in the
 // data segment); "存在しない行番号(ラベル)を指定しました" when undefined.
+// Makes the table valid first.
 uint16_t find_label(uint16_t name, uint8_t n);
-// The number of the line that begins with the label definition.
+// The number of the first line that begins with the label's definition
+// (directly or after `fn`); "存在しない行番号(ラベル)を指定しました" when none.
 uint16_t find_label_line(uint16_t name, uint8_t n);
 
-// `auto`: offers the next automatic line in the line editor.
+// `auto`: offers the next automatic line in the line editor (not yet built:
+// does nothing).
 void offer_auto_line();
 
 // Undoing execution rewrites. The first two walk the whole program whatever

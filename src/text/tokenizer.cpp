@@ -330,18 +330,12 @@ class Tokenizer {
       put(0);
       n = 2;
     }
-    uint8_t tok = 0x83;
-    uint8_t t = peek();
-    if (t == '%') {
-      tok = 0x81;
-      t = peek(1);
-      ++in_;
-    } else if (t == '#') {
-      tok = 0x85;
-      t = peek(1);
+    uint8_t tok = 0x83;  // long; 0x81 short (%), 0x85 extra-long (#); +1 for an array
+    if (peek() == '%' || peek() == '#') {
+      tok = peek() == '%' ? 0x81 : 0x85;
       ++in_;
     }
-    if (t == '(') {
+    if (peek() == '(') {
       ++tok;
       ++in_;
       if (peek() == ')') ++in_;
