@@ -18,7 +18,10 @@ struct Tokenized {
 // Tokenizes the text in the input line buffer (ending in a carriage return)
 // into the line token buffer: a zero word, then for a numbered line the line
 // number and the indentation byte, then the tokens and a carriage return.
-// Sets the direct-mode flag. Fails only with "使えない行番号です".
+// Sets the direct-mode flag (only when it succeeds). Fails with
+// "使えない行番号です", or with "一行の長さが制限を超えました" when the tokens
+// would run past the two work areas that follow the line token buffer
+// (kMachineStack), which only a line of pathological punctuation reaches.
 Tokenized tokenize();
 
 // Given a token byte and the position after it, the position after the whole
@@ -58,27 +61,47 @@ struct LineFind {
 LineFind find_line(uint16_t number);
 
 // Stores, replaces or deletes the tokenized numbered line that is in the
-// line token buffer.
+// line token buffer, after undoing the execution rewrites; marks the label
+// table invalid. "テキスト領域に余裕がありません" (nothing changed) when the
+// program end would pass the text area end.
 void store_line();
 
 // The number of the line whose record contains position p.
 uint16_t line_of_position(uint16_t p);
 
-// Label table.
+// Label table, in the tables segment at kLabelTable: entries of a name
+// length byte (1 to 23; 0xFF ends the table), 23 name bytes and the target
+// word (the text position right after the label token).
+inline constexpr int kMaxLabels = 100;
+inline constexpr int kLabelEntryBytes = 26;
+inline constexpr int kLabelNameMax = 23;
+inline constexpr int kLabelTargetOffset = 24;
 void build_label_table();       // makes the table valid (may fail)
 void make_labels_valid();       // builds it when invalid
+// The linear address of the entry for the n-byte name at name (a
+// data-segment offset), or 0; names compare without regard to ASCII case.
+// Makes the table valid first.
+uint32_t find_label_entry(uint16_t name, uint8_t n);
+// Appends an entry (for a label parameter bound during a call); its address.
+// "ラベルが多すぎます(100個まで)" when the table is full.
+uint32_t append_label_entry(uint16_t name, uint8_t n, uint16_t target);
 // The target of the label whose name is the n bytes at name (an offset in the
 // data segment); "存在しない行番号(ラベル)を指定しました" when undefined.
+// Makes the table valid first.
 uint16_t find_label(uint16_t name, uint8_t n);
-// The number of the line that begins with the label definition.
+// The number of the first line that begins with the label's definition
+// (directly or after `fn`); "存在しない行番号(ラベル)を指定しました" when none.
 uint16_t find_label_line(uint16_t name, uint8_t n);
 
-// `auto`: offers the next automatic line in the line editor.
+// `auto`: offers the next automatic line in the line editor (not yet built:
+// does nothing).
 void offer_auto_line();
 
-// Undoing execution rewrites.
-void unresolve_references();  // 0xF4 -> 0xF1, 0xF6 -> 0xF5
-void clear_caches();
+// Undoing execution rewrites. The first two walk the whole program whatever
+// the flags say and clear their flag; unresolve_text does each of the three
+// steps only when its flag is set.
+void unresolve_references();  // 0xF4 -> 0xF1 with the line number, 0xF6 -> 0xF5
+void clear_caches();          // every cache field back to 0
 void unresolve_text();        // unbind variables, unresolve references, clear caches
 
 }  // namespace tv::text
