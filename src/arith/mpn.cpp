@@ -532,6 +532,15 @@ limb mul_1(limb* r, const limb* a, int n, limb b) {
 limb addmul_1(limb* r, const limb* a, int n, limb b) { return addmul_1_fast(r, a, n, b); }
 
 limb submul_1(limb* r, const limb* a, int n, limb b) {
+  if (g_adx && n >= 8) {
+    // r - a b through the fast accumulation: with r' = ~r, r' + a b equals
+    // B^n - 1 - (r - a b), so complementing that sum gives the difference
+    // and its carry is the borrow.
+    for (int i = 0; i < n; ++i) r[i] = ~r[i];
+    limb c = addmul_1_fast(r, a, n, b);
+    for (int i = 0; i < n; ++i) r[i] = ~r[i];
+    return c;
+  }
   limb c = 0;
   for (int i = 0; i < n; ++i) {
     dlimb t = dlimb(a[i]) * b + c;
