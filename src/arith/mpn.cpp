@@ -617,20 +617,8 @@ limb divrem_1(limb* q, const limb* a, int n, limb d) {
 }
 
 limb mod_1(const limb* a, int n, limb d) {
-  if (n == 0) return 0;
-  const unsigned s = unsigned(__builtin_clzll(d));
-  const limb dn = d << s;
-  const limb v = reciprocal(dn);
-  limb r;
-  if (s == 0) {
-    r = 0;
-    for (int i = n - 1; i >= 0; --i) div_preinv(r, r, a[i], dn, v);
-    return r;
-  }
-  r = a[n - 1] >> (64 - s);
-  for (int i = n - 1; i > 0; --i) div_preinv(r, r, (a[i] << s) | (a[i - 1] >> (64 - s)), dn, v);
-  div_preinv(r, r, a[0] << s, dn, v);
-  return r >> s;
+  Mark m;
+  return divrem_1(take(n), a, n, d);
 }
 
 void divrem(limb* q, limb* r, const limb* a, int an, const limb* d, int dn) {
