@@ -102,7 +102,8 @@ inline void column(limb& c0, limb& c1, limb& c2, const limb* ap, const limb* bp,
 // Processors with the BMI2 and ADX extensions get multiply-accumulate rows
 // with two independent carry chains (adcx and adox); the others use the
 // product-scanning loops above.
-const bool g_adx = __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("adx");
+const bool g_has_adx = __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("adx");
+bool g_adx = g_has_adx;
 
 // r[0 .. n) += a[0 .. n) * b for n a positive multiple of 4; returns the
 // carry limb.
@@ -143,7 +144,8 @@ __attribute__((target("bmi2,adx"))) limb addmul4_adx(limb* r, const limb* a, lon
   return c;
 }
 #else
-constexpr bool g_adx = false;
+constexpr bool g_has_adx = false;
+bool g_adx = false;
 inline limb addmul4_adx(limb*, const limb*, long, limb) { return 0; }
 #endif
 
@@ -776,4 +778,12 @@ int pow10(limb* r, int k) {
   return n;
 }
 
+}  // namespace tv::arith::mpn
+
+namespace tv::arith::mpn {
+bool set_machine_loops(bool on) {
+  bool was = g_adx;
+  g_adx = on && g_has_adx;
+  return was;
+}
 }  // namespace tv::arith::mpn

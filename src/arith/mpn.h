@@ -28,6 +28,11 @@ inline int normalize(const limb* a, int n) {
   return n;
 }
 
+// Whether the multiplication loops use the processor's multiply-accumulate
+// instructions (when it has them); returns the previous setting. Tests turn
+// them off to check the portable loops too.
+bool set_machine_loops(bool on);
+
 // Copy and fill; overlapping copies are allowed when dst <= src.
 void copy(limb* dst, const limb* src, int n);
 void zero(limb* dst, int n);

@@ -1,6 +1,7 @@
 // The integer kernels against GMP on random operands of every length class,
 // the exact length boundaries, and the sign and truncation rules.
 #include "arith/kernels.h"
+#include "arith/mpn.h"
 
 #include "arith/num_support.h"
 
@@ -137,6 +138,39 @@ TEST_F(Kernels, MultiplyAgainstGmp) {
       EXPECT_EQ(get(A).str(), want.str()) << la << " " << lb;
       EXPECT_TRUE(normalised(A));
     }
+}
+
+// The same products and quotients through the portable loops that machines
+// without the multiply-accumulate extensions use.
+TEST_F(Kernels, PortableLoopsAgainstGmp) {
+  bool was = mpn::set_machine_loops(false);
+  for (int round = 0; round < 20; ++round)
+    for (int la : kLens)
+      for (int lb : kLens) {
+        Z a = rng.of_words(la), b = rng.of_words(lb);
+        Z want;
+        mpz_mul(want.v, a.v, b.v);
+        put(A, a);
+        put(B, b);
+        if (want.words() <= 540) {
+          k_mul(A, B);
+          ASSERT_EQ(get(A).str(), want.str()) << la << " " << lb;
+        }
+        if (la <= 270) {
+          put(A, a);
+          k_sqr(A);
+          mpz_mul(want.v, a.v, a.v);
+          ASSERT_EQ(get(A).str(), want.str()) << la;
+        }
+        put(A, a);
+        put(B, b);
+        Z q, r;
+        mpz_fdiv_qr(q.v, r.v, a.v, b.v);
+        k_divrem(A, B);
+        ASSERT_EQ(get(A).str(), q.str()) << la << " " << lb;
+        ASSERT_EQ(get(rem_slot()).str(), r.str()) << la << " " << lb;
+      }
+  mpn::set_machine_loops(was);
 }
 
 TEST_F(Kernels, MultiplyLengthBoundaries) {
