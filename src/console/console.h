@@ -38,6 +38,8 @@ using CharSink = void (*)(uint8_t c);
 void set_output_sink(uint8_t bit, CharSink sink);
 // Characters sent to the printer since its last carriage return.
 uint8_t printer_column();
+// Ends a printer line in progress with carriage return and line feed.
+void end_printer_line();
 
 uint8_t cursor_col();
 uint8_t cursor_row();

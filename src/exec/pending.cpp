@@ -7,18 +7,9 @@
 namespace tv::exec {
 
 void stmt_assign() { raise(Err::Syntax); }
-void stmt_goto() { raise(Err::Syntax); }
 void stmt_gosub() { raise(Err::Syntax); }
 void stmt_for() { raise(Err::Syntax); }
 void stmt_next() { raise(Err::Syntax); }
-void stmt_if() { raise(Err::Syntax); }
-void stmt_then() { raise(Err::Syntax); }
-void stmt_else() { raise(Err::Syntax); }
-void stmt_while() { raise(Err::Syntax); }
-void stmt_wend() { raise(Err::Syntax); }
-void stmt_repeat() { raise(Err::Syntax); }
-void stmt_until() { raise(Err::Syntax); }
-void stmt_cancel() { raise(Err::Syntax); }
 void stmt_return() { raise(Err::Syntax); }
 void stmt_stop() { raise(Err::Syntax); }
 void stmt_print() { raise(Err::Syntax); }
@@ -39,16 +30,10 @@ void stmt_erase() { raise(Err::Syntax); }
 void stmt_locate() { raise(Err::Syntax); }
 void stmt_llocate() { raise(Err::Syntax); }
 void stmt_call() { raise(Err::Syntax); }
-void stmt_elseif() { raise(Err::Syntax); }
-void stmt_elseif_if() { raise(Err::Syntax); }
 void stmt_strinput() { raise(Err::Syntax); }
 void stmt_neg() { raise(Err::Syntax); }
-void stmt_jump() { raise(Err::Syntax); }
-void stmt_loop() { raise(Err::Syntax); }
-void stmt_endloop() { raise(Err::Syntax); }
 void stmt_eval() { raise(Err::Syntax); }
 void stmt_eval_return() { raise(Err::Syntax); }
-void stmt_end() { raise(Err::Syntax); }
 void stmt_view() { raise(Err::Syntax); }
 void stmt_color() { raise(Err::Syntax); }
 void stmt_window() { raise(Err::Syntax); }
@@ -136,7 +121,6 @@ void stmt_equals() { raise(Err::Syntax); }
 }  // namespace tv::exec
 
 namespace tv::exec {
-void end_program() { throw ToPrompt{true}; }
 void stop_program() { raise(Err::Syntax); }
 }  // namespace tv::exec
 
