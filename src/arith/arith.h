@@ -1,29 +1,187 @@
 // Values and arithmetic: the Number format, the calculation stack, the
-// precision settings, variables and their binding.
+// precision settings, the typed operators, variables and their binding.
+//
+// A Number is a header word and `length` payload words in simulated memory.
+// Every routine here names Numbers by their linear address (Addr); the
+// calculation-stack entries, the remainder slot and the two work areas lie in
+// the data segment, and ds() turns their offsets into addresses. Entries have
+// room for 544 words, so a routine may always write a result of up to 543
+// payload words over an entry.
+//
+// The integer kernels on Numbers are in arith/kernels.h.
 #pragma once
 
 #include <cstdint>
 
+#include "startup/machine.h"
+
 namespace tv::arith {
 
+using Addr = uint32_t;  // linear address in the simulated memory
+inline constexpr Addr ds(uint16_t off) { return kDataBase + off; }
+
+// ---------------------------------------------------------------------------
+// Header word.
+inline constexpr uint16_t kLenMask = 0x03FF;
+inline constexpr uint16_t kTypeMask = 0x7C00;
+inline constexpr uint16_t kSign = 0x8000;  // numeric sign; odd byte count of a string
+inline constexpr uint16_t kNumMask = 0x3C00;  // zero for integer and real
+
+inline constexpr uint16_t kInt = 0x0000;
+inline constexpr uint16_t kReal = 0x4000;
+inline constexpr uint16_t kComplex = 0x2000;
+inline constexpr uint16_t kRational = 0x1000;
+inline constexpr uint16_t kString = 0x0800;
+inline constexpr uint16_t kPoly = 0x0C00;
+inline constexpr uint16_t kModPoly = 0x1800;
+inline constexpr uint16_t kPacked = 0x0400;
+
+inline constexpr int kMaxWords = 540;      // longest Number produced or held
+inline constexpr int kMaxStringBytes = 1080;
+
+inline uint16_t hdr(Addr a) { return rd16(a); }
+inline int len_of(uint16_t h) { return h & kLenMask; }
+inline uint16_t type_of(uint16_t h) { return h & kTypeMask; }
+inline bool is_int_or_real(uint16_t h) { return (h & kNumMask) == 0; }
+// Words a Number occupies, header included.
+inline int size_of(Addr a) { return 1 + len_of(hdr(a)); }
+// The Number that follows the one at a (components of composite values).
+inline Addr next_of(Addr a) { return a + 2 * uint32_t(size_of(a)); }
+
+// ---------------------------------------------------------------------------
 // Precision settings and their derived values.
 struct Settings {
   uint16_t point = 4;           // P: fraction words of every real
   uint16_t word = 540;          // W: capacity of long variables
   uint16_t word_plus1 = 541;    // words per long variable and long array element
-  uint16_t long_units = 67;     // 16-byte units reserved per long variable
+  uint16_t long_units = 68;     // 16-byte units reserved per long variable
   uint16_t two_p = 8;
-  uint16_t frac_digits = 19;    // decimal fraction digits shown for a real
+  uint16_t frac_digits = 19;    // D: decimal fraction digits shown for a real
+  bool school = false;          // school mode: reals show school_digits digits
+  uint16_t school_digits = 8;   // 2 P
 };
 extern Settings g_set;
 
-// Start-up defaults of `point` (4) and `word` (540) with the derived values.
+// Start-up defaults of `point` (4) and `word` (540) with the derived values;
+// the school mode flag and the school digits are left as they are.
 void default_settings();
+// Set P (2 to 539) or W (2 to 540) and recompute the derived values; setting
+// P also sets the school digits to 2 P. The callers check the ranges.
+void set_point(uint16_t p);
+void set_word(uint16_t w);
+// `school` on: school mode and P = 5; off: normal mode, P = 4 and W = 540.
+void set_school(bool on);
+
+// ---------------------------------------------------------------------------
+// Calculation stack: entries of 544 words growing down from the remainder
+// slot toward the end of the program text. g_top is the data-segment offset
+// of the top entry; it equals kRemSlot when the stack is empty.
+extern uint16_t g_top;
 
 // Empties the calculation stack (top at the remainder slot) and the
 // operator stack.
 void calc_reset();
 
+inline Addr top_addr() { return ds(g_top); }
+// Entry i below the top (1 = the first scratch entry), as an address.
+inline Addr below_top(int i) { return ds(uint16_t(g_top - i * kEntryBytes)); }
+inline Addr rem_slot() { return ds(kRemSlot); }
+inline Addr work1() { return ds(kWork1); }
+inline Addr work2() { return ds(kWork2); }
+
+// A new top entry, contents to be written by the caller; returns its
+// address. "計算スタックが一杯です" when it would begin less than one entry
+// above the end of the program text.
+Addr push();
+// Pops for a two-operand operation: returns the right operand (the old top);
+// the entry below becomes the top and receives the result. "原因不明のエラーです"
+// when fewer than two values are on the stack.
+Addr pop_right();
+// Discards the top value.
+void drop();
+// Permission to use the k entries below the top (k = 1 to 6) as work space;
+// "計算スタックが一杯です" when the deepest lies beyond the lower limit.
+void reserve_scratch(int k);
+
+// ---------------------------------------------------------------------------
+// Operations on Numbers.
+
+// Copies the 1 + length words of the Number at src to dst (memmove rules).
+void copy_number(Addr dst, Addr src);
+// Writes the integer zero, a one-word integer, or a small signed integer.
+inline void set_zero(Addr a) { wr16(a, 0); }
+void set_small(Addr a, int32_t v);  // |v| < 2^32
+
+// Integer to real in place: length + P words, P zero words below. A zero or
+// a real is left unchanged. "数値が大き過ぎます" beyond 540 words.
+void int_to_real(Addr a);
+// Rational to real in place: numerator divided by denominator by real
+// division (clears the remainder slot). Other types are left unchanged.
+void rational_to_real(Addr a);
+// Integer, real or rational to real in place ("to real" of the function
+// arguments); "パラメータが不適当です" for any other type.
+void to_real(Addr a);
+
+// Builds a complex value at dst from the Numbers re and im (integer or real,
+// neither inside the destination's area): the real part alone when im is
+// zero. The imaginary part is inspected first.
+void make_complex(Addr dst, Addr re, Addr im);
+// Builds a rational at dst from the integer num and the positive integer den
+// (in lowest terms; neither inside dst's area): the numerator alone when den
+// is 1. "数値が大き過ぎます" when the outer length exceeds 540.
+void make_rational(Addr dst, Addr num, Addr den);
+
+// The small-integer operation: value and flag of a Number. Flag clear: an
+// integer 0 to 65535. Flag set otherwise; a one-word negative integer still
+// delivers its magnitude.
+struct Small {
+  uint16_t value;
+  bool flag;
+};
+Small small_int(Addr a);
+// Pops the top value and returns its small-integer form.
+Small pop_small();
+
+// Sign change in place (unary minus, `neg`): zero unchanged; integer and real
+// flip the sign; complex flips each nonzero part; rational its numerator;
+// polynomials negate every coefficient, modular ones take p - c. Strings and
+// packed values: "パラメータが不適当です".
+void negate(Addr a);
+
+// ---------------------------------------------------------------------------
+// Typed operators on the top two entries (left below, right on top): each
+// pops the right operand and leaves the result in the left operand's entry,
+// which becomes the top. Failures raise their error entries.
+void op_add();       // +
+void op_sub();       // -
+void op_mul();       // *
+void op_div();       // /
+void op_rdiv();      // //
+void op_quot();      // \ (integer quotient)
+void op_mod();       // @, mod
+void op_pow();       // ^
+void op_neg();       // unary minus of the top
+
+// A decimal fraction literal: the left entry holds the integer part, the top
+// the fraction integer F whose leading decimal digit is the added 1. The
+// result replaces the integer part: that part as a real plus
+// floor(F 65536^P / 10^k) / 65536^P for the k digits after the leading 1.
+void op_fraction();
+// The imaginary suffix #i: the top value v becomes 0 + v i (zero stays zero).
+void op_imaginary();
+
+// Operands that the polynomial code handles: the hook raises
+// "パラメータが不適当です" until that code is in place.
+enum class PolyOp : uint8_t { Add, Sub, Mul, Div, RDiv, Quot, Mod, Pow };
+void poly_operator(PolyOp op);
+
+// Powers with a complex exponent or a real exponent with a fraction need the
+// exponential and logarithm: x ^ y computed as exp(y log x) on the left and
+// right entries. The hook raises "パラメータが不適当です" until those functions
+// are in place.
+void pow_by_exp_log();
+
+// ---------------------------------------------------------------------------
 // Start-up initialisation of variables and storage: empty variable table,
 // remainder slot 0, random seed, variable storage base and limits.
 void init_variables();

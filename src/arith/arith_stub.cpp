@@ -1,11 +1,8 @@
-// Placeholder definitions until the number layer and variables land.
+// Placeholder definitions until the variables and their binding land.
 #include "arith/arith.h"
 
 namespace tv::arith {
-Settings g_set;
-void default_settings() { g_set = Settings{}; }
-void calc_reset() {}
-void init_variables() {}
+void init_variables() { wr16(rem_slot(), 0); }
 void bind_program_and_line() {}
 void unbind_variables() {}
 }  // namespace tv::arith

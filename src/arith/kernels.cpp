@@ -1,0 +1,304 @@
+// The integer kernels on Numbers: operands are loaded into limb buffers,
+// computed with the routines of mpn, and stored back normalised.
+#include "arith/kernels.h"
+
+#include "arith/limbs.h"
+#include "startup/error.h"
+
+namespace tv::arith {
+
+using detail::limb;
+using detail::kLimbs;
+
+namespace {
+
+// Operand and result buffers of the kernels (no kernel calls another
+// through these).
+limb g_a[kLimbs + 4], g_b[kLimbs + 4], g_r[2 * kLimbs + 8];
+
+inline bool is_real(uint16_t h) { return (h & kReal) != 0; }
+inline uint16_t sign_of(uint16_t h) { return h & kSign; }
+
+// Signed sum of magnitudes a (sign sa) and b (sign sb) into dst with the
+// type bits `type`.
+void signed_sum(Addr dst, limb* a, int an, uint16_t sa, const limb* b, int bn, uint16_t sb,
+                uint16_t type) {
+  if (sa == sb) {
+    if (an < bn) {
+      // a has room for kLimbs + 4 limbs; widen it to b's length.
+      mpn::zero(a + an, bn - an);
+      an = bn;
+    }
+    limb c = mpn::add(a, a, an, b, bn);
+    if (c) a[an++] = c;
+    detail::check_len(detail::words_of(a, an));
+    detail::store(dst, a, an, uint16_t(type | sa));
+    return;
+  }
+  int c = mpn::cmp(a, an, b, bn);
+  if (c == 0) {
+    wr16(dst, 0);
+    return;
+  }
+  if (c > 0) {
+    mpn::sub(a, a, an, b, bn);
+    detail::store(dst, a, an, uint16_t(type | sa));
+  } else {
+    mpn::sub(g_r, b, bn, a, an);
+    detail::store(dst, g_r, bn, uint16_t(type | sb));
+  }
+}
+
+void add_signed(Addr dst, Addr src, bool invert) {
+  uint16_t hd = hdr(dst), hs = hdr(src);
+  if (hs == 0) return;
+  uint16_t ss = uint16_t(sign_of(hs) ^ (invert ? kSign : 0));
+  if (hd == 0) {
+    copy_number(dst, src);
+    if (invert) wr16(dst, uint16_t(hs ^ kSign));
+    return;
+  }
+  int ld = len_of(hd), ls = len_of(hs);
+  // Short operands: one 64-bit addition or subtraction.
+  if (ld <= 3 && ls <= 3) {
+    limb a = 0, b = 0;
+    detail::load_words(dst + 2, ld, &a);
+    detail::load_words(src + 2, ls, &b);
+    uint16_t sd = sign_of(hd);
+    limb r;
+    uint16_t s;
+    if (sd == ss) {
+      r = a + b;
+      s = sd;
+    } else if (a >= b) {
+      r = a - b;
+      s = sd;
+    } else {
+      r = b - a;
+      s = ss;
+    }
+    detail::store(dst, &r, 1, uint16_t((hd & kReal) | s));
+    return;
+  }
+  int an = detail::load(dst, g_a);
+  int bn = detail::load(src, g_b);
+  signed_sum(dst, g_a, an, sign_of(hd), g_b, bn, ss, uint16_t(hd & kReal));
+}
+
+// Product of magnitudes with the type rule; the factors are in g_a and g_b.
+void finish_product(Addr dst, limb* r, int rn, int reals, uint16_t sign) {
+  rn = mpn::normalize(r, rn);
+  detail::check_len(detail::words_of(r, rn));
+  uint16_t type = reals ? kReal : kInt;
+  if (reals == 2) rn = detail::shift_down_words(r, rn, g_set.point);
+  detail::store(dst, r, rn, uint16_t(type | sign));
+}
+
+}  // namespace
+
+void k_add(Addr dst, Addr src) { add_signed(dst, src, false); }
+void k_sub(Addr dst, Addr src) { add_signed(dst, src, true); }
+
+int k_cmp(Addr left, Addr right) {
+  uint16_t hl = hdr(left), hr = hdr(right);
+  bool nl = (hl & kSign) && hl != 0, nr = (hr & kSign) && hr != 0;
+  if (nl != nr) return nl ? kLess : kGreater;
+  int c;
+  if (is_real(hl) == is_real(hr) || hl == 0 || hr == 0) {
+    int ll = len_of(hl), lr = len_of(hr);
+    if (ll != lr) {
+      c = ll > lr ? 1 : -1;
+    } else {
+      c = 0;
+      for (int i = ll - 1; i >= 0 && c == 0; --i) {
+        uint16_t a = rd16(left + 2 + 2u * uint32_t(i)), b = rd16(right + 2 + 2u * uint32_t(i));
+        if (a != b) c = a > b ? 1 : -1;
+      }
+    }
+  } else {
+    // Integer against real: the integer carries P zero fraction words.
+    int an = detail::load(left, g_a);
+    int bn = detail::load(right, g_b);
+    if (!is_real(hl)) an = detail::shift_up_words(g_a, g_a, an, g_set.point);
+    else bn = detail::shift_up_words(g_b, g_b, bn, g_set.point);
+    c = mpn::cmp(g_a, an, g_b, bn);
+  }
+  if (nl) c = -c;
+  return c == 0 ? kEqual : c > 0 ? kGreater : kLess;
+}
+
+void k_mul(Addr dst, Addr src) {
+  uint16_t hd = hdr(dst), hs = hdr(src);
+  if (hd == 0 || hs == 0) {
+    wr16(dst, 0);
+    return;
+  }
+  int ld = len_of(hd), ls = len_of(hs);
+  if (ld > 1 && ls > 1 && ld + ls > kMaxWords + 1) raise(Err::TooLarge);
+  int reals = is_real(hd) + is_real(hs);
+  uint16_t sign = uint16_t((hd ^ hs) & kSign);
+  if (ld + ls <= 4) {
+    limb a = 0, b = 0;
+    detail::load_words(dst + 2, ld, &a);
+    detail::load_words(src + 2, ls, &b);
+    limb r = a * b;
+    finish_product(dst, &r, 1, reals, sign);
+    return;
+  }
+  int an = detail::load(dst, g_a);
+  int bn = detail::load(src, g_b);
+  mpn::mul(g_r, g_a, an, g_b, bn);
+  finish_product(dst, g_r, an + bn, reals, sign);
+}
+
+void k_sqr(Addr dst) {
+  uint16_t h = hdr(dst);
+  if (h == 0) return;
+  int n = len_of(h);
+  if (n > 2 && 2 * n > kMaxWords) raise(Err::TooLarge);
+  int an = detail::load(dst, g_a);
+  mpn::sqr(g_r, g_a, an);
+  finish_product(dst, g_r, 2 * an, is_real(h) ? 2 : 0, 0);
+}
+
+void k_divrem(Addr dst, Addr divisor) {
+  uint16_t hd = hdr(dst), hs = hdr(divisor);
+  if (type_of(hd) != kInt || type_of(hs) != kInt) raise(Err::IntDivFraction);
+  if (hs == 0) raise(Err::DivZero);
+  if (hd == 0) {
+    wr16(rem_slot(), 0);
+    return;
+  }
+  int an = detail::load(dst, g_a);
+  int bn = detail::load(divisor, g_b);
+  int qn = 0, rn;
+  if (an < bn || (an == bn && mpn::cmp_n(g_a, g_b, an) < 0)) {
+    mpn::copy(g_r + kLimbs, g_a, an);
+    rn = an;
+  } else {
+    mpn::divrem(g_r, g_r + kLimbs, g_a, an, g_b, bn);
+    qn = an - bn + 1;
+    rn = bn;
+  }
+  limb* q = g_r;
+  limb* r = g_r + kLimbs;
+  rn = mpn::normalize(r, rn);
+  qn = mpn::normalize(q, qn);
+  bool neg_dividend = (hd & kSign) != 0;
+  if (neg_dividend && rn) {
+    // Euclidean: q + 1 and |divisor| - r.
+    q[qn] = 0;
+    mpn::add_1(q, q, qn + 1, 1);
+    qn = mpn::normalize(q, qn + 1);
+    mpn::sub(r, g_b, bn, r, rn);
+    rn = bn;
+  }
+  uint16_t qsign = uint16_t((hd ^ hs) & kSign);
+  detail::store(dst, q, qn, qsign);
+  detail::store(rem_slot(), r, rn, 0);
+}
+
+void k_rdiv(Addr dst, Addr divisor) {
+  uint16_t hd = hdr(dst), hs = hdr(divisor);
+  if (hs == 0) raise(Err::DivZero);
+  if (hd == 0) {
+    wr16(rem_slot(), 0);
+    return;
+  }
+  int p = g_set.point;
+  int shift = (is_real(hd) ? 0 : p) + (is_real(hs) ? p : 0);
+  detail::check_len(len_of(hd) + shift);
+  int an = detail::load(dst, g_a);
+  int bn = detail::load(divisor, g_b);
+  an = detail::shift_up_words(g_a, g_a, an, shift);
+  int qn = 0;
+  if (an >= bn) {
+    if (bn == 1) {
+      mpn::divrem_1(g_r, g_a, an, g_b[0]);
+    } else {
+      mpn::divrem(g_r, nullptr, g_a, an, g_b, bn);
+    }
+    qn = an - bn + 1;
+  }
+  detail::store(dst, g_r, qn, uint16_t(kReal | ((hd ^ hs) & kSign)));
+  wr16(rem_slot(), 0);
+}
+
+void k_pow(Addr dst, const uint16_t* e, int n) {
+  uint16_t h = hdr(dst);
+  if (h == 0) return;
+  const bool real = is_real(h);
+  const int p = g_set.point;
+  // base in g_b, running power in g_a, products through g_r.
+  int bn = detail::load(dst, g_b);
+  int bw = detail::words_of(g_b, bn);
+  int an = bn;
+  mpn::copy(g_a, g_b, bn);
+  int aw = bw;
+  const uint16_t base_sign = h & kSign;
+  for (int wi = n - 1; wi >= 0; --wi) {
+    uint16_t w = e[wi];
+    // Every bit below the highest set bit of the top word, then all 16 bits
+    // of each lower word.
+    int top = wi == n - 1 ? 30 - __builtin_clz(uint32_t(w)) : 15;
+    for (int bit = top; bit >= 0; --bit) {
+      // square
+      if (aw > 2 && 2 * aw > kMaxWords) raise(Err::TooLarge);
+      mpn::sqr(g_r, g_a, an);
+      int rn = mpn::normalize(g_r, 2 * an);
+      if (real) rn = detail::shift_down_words(g_r, rn, p);
+      mpn::copy(g_a, g_r, rn);
+      an = rn;
+      aw = detail::words_of(g_a, an);
+      if (an == 0) break;
+      if ((w >> bit) & 1) {
+        if (aw > 1 && bw > 1 && aw + bw > kMaxWords + 1) raise(Err::TooLarge);
+        mpn::mul(g_r, g_a, an, g_b, bn);
+        rn = mpn::normalize(g_r, an + bn);
+        detail::check_len(detail::words_of(g_r, rn));
+        if (real) rn = detail::shift_down_words(g_r, rn, p);
+        mpn::copy(g_a, g_r, rn);
+        an = rn;
+        aw = detail::words_of(g_a, an);
+        if (an == 0) break;
+      }
+    }
+    if (an == 0) break;
+  }
+  // An odd exponent keeps the base's sign.
+  bool odd = (e[0] & 1) != 0;
+  detail::store(dst, g_a, an, uint16_t((real ? kReal : kInt) | (odd ? base_sign : 0)));
+}
+
+void k_add_word(Addr a, uint16_t v) {
+  if (v == 0) return;
+  uint16_t h = hdr(a);
+  if (h == 0) {
+    wr16(a, 1);
+    wr16(a + 2, v);
+    return;
+  }
+  limb b = v;
+  int an = detail::load(a, g_a);
+  signed_sum(a, g_a, an, h & kSign, &b, 1, 0, uint16_t(h & kReal));
+}
+
+uint16_t k_div_word(Addr a, uint16_t d) {
+  if (d == 0) raise(Err::DivZero);
+  uint16_t h = hdr(a);
+  int an = detail::load(a, g_a);
+  limb r = mpn::divrem_1(g_a, g_a, an, d);
+  detail::store(a, g_a, an, h);
+  return uint16_t(r);
+}
+
+void k_gcd(Addr a, Addr b) {
+  int an = detail::load(a, g_a);
+  int bn = detail::load(b, g_b);
+  int gn = mpn::gcd(g_r, g_a, an, g_b, bn);
+  detail::store(work1(), g_r, gn, 0);
+}
+
+bool is_one(Addr a) { return hdr(a) == 1 && rd16(a + 2) == 1; }
+
+}  // namespace tv::arith

@@ -1,0 +1,87 @@
+// Moving magnitudes between Numbers in simulated memory and host limb arrays
+// (internal to the arithmetic). On a little-endian host a run of 16-bit
+// words and a run of 64-bit limbs have the same byte image, so loading and
+// storing are block copies.
+#pragma once
+
+#include <bit>
+#include <cstring>
+
+#include "arith/arith.h"
+#include "arith/mpn.h"
+
+namespace tv::arith::detail {
+
+static_assert(std::endian::native == std::endian::little, "the word image relies on a little-endian host");
+
+using mpn::limb;
+inline constexpr int kLimbs = mpn::kMaxLimbs;
+
+// Reads `words` 16-bit words starting at address p into limbs; returns the
+// normalised limb count.
+inline int load_words(Addr p, int words, limb* out) {
+  int nl = (words + 3) / 4;
+  if (nl == 0) return 0;
+  out[nl - 1] = 0;
+  p &= kMemMask;
+  if (p + 2u * uint32_t(words) <= kMemBytes) {
+    std::memcpy(out, g_mem + p, size_t(words) * 2);
+  } else {
+    for (int i = 0; i < words; ++i) {
+      uint16_t w = rd16(p + 2u * uint32_t(i));
+      std::memcpy(reinterpret_cast<uint8_t*>(out) + 2 * i, &w, 2);
+    }
+  }
+  return mpn::normalize(out, nl);
+}
+
+// The magnitude of the Number at a.
+inline int load(Addr a, limb* out) { return load_words(a + 2, len_of(hdr(a)), out); }
+
+// 16-bit word count of a normalised limb array.
+inline int words_of(const limb* x, int n) {
+  if (n == 0) return 0;
+  limb top = x[n - 1];
+  int bits = 64 - __builtin_clzll(top);
+  return (n - 1) * 4 + (bits + 15) / 16;
+}
+
+// Writes `words` words of x (which has at least that many words) at p.
+inline void store_words(Addr p, const limb* x, int words) {
+  p &= kMemMask;
+  if (p + 2u * uint32_t(words) <= kMemBytes) {
+    std::memcpy(g_mem + p, x, size_t(words) * 2);
+  } else {
+    for (int i = 0; i < words; ++i) {
+      uint16_t w;
+      std::memcpy(&w, reinterpret_cast<const uint8_t*>(x) + 2 * i, 2);
+      wr16(p + 2u * uint32_t(i), w);
+    }
+  }
+}
+
+// Stores the magnitude x (n limbs, normalised or not) as a Number with the
+// header bits `bits` (type and sign); zero becomes header 0. Returns the
+// word length. The caller has checked the length limit.
+inline int store(Addr a, const limb* x, int n, uint16_t bits) {
+  n = mpn::normalize(x, n);
+  int w = words_of(x, n);
+  if (w == 0) {
+    wr16(a, 0);
+    return 0;
+  }
+  wr16(a, uint16_t(w | (bits & (kTypeMask | kSign))));
+  store_words(a + 2, x, w);
+  return w;
+}
+
+// Raises "数値が大き過ぎます" when a word length exceeds the internal maximum.
+void check_len(int words);
+
+// Shifts x (n limbs) up by `words` 16-bit words into r (which may equal x);
+// returns the new limb count. r needs room for n + words / 4 + 1 limbs.
+int shift_up_words(limb* r, const limb* x, int n, int words);
+// Drops the lowest `words` words of x in place; returns the new limb count.
+int shift_down_words(limb* x, int n, int words);
+
+}  // namespace tv::arith::detail

@@ -1,0 +1,459 @@
+// The integer kernels against GMP on random operands of every length class,
+// the exact length boundaries, and the sign and truncation rules.
+#include "arith/kernels.h"
+
+#include "arith/num_support.h"
+
+namespace tvtest {
+namespace {
+
+using namespace tv::arith;
+using tv::Err;
+
+constexpr int kLens[] = {1, 2, 12, 13, 40, 270, 271, 540};
+
+class Kernels : public ArithTest {
+ protected:
+  Rng rng;
+  Addr A = tv::arith::ds(tv::kWork1);
+  Addr B = tv::arith::ds(tv::kWork2);
+};
+
+TEST_F(Kernels, AddSubtractAgainstGmp) {
+  for (int la : kLens)
+    for (int lb : kLens)
+      for (int signs = 0; signs < 4; ++signs) {
+        Z a = rng.of_words(la, signs & 1), b = rng.of_words(lb, signs & 2);
+        for (int op = 0; op < 2; ++op) {
+          put(A, a);
+          put(B, b);
+          Z want;
+          if (op == 0) mpz_add(want.v, a.v, b.v);
+          else mpz_sub(want.v, a.v, b.v);
+          auto e = error_of([&] { op == 0 ? k_add(A, B) : k_sub(A, B); });
+          if (want.words() > 540) {
+            EXPECT_EQ(e, Err::TooLarge) << la << " " << lb;
+            continue;
+          }
+          ASSERT_FALSE(e) << la << " " << lb;
+          EXPECT_EQ(get(A).str(), want.str()) << "op " << op << " lengths " << la << " " << lb;
+          EXPECT_TRUE(normalised(A));
+          EXPECT_EQ(get(B).str(), b.str());  // the source is left as it was
+        }
+      }
+}
+
+TEST_F(Kernels, AddEdgeCases) {
+  // 540 words of 0xFFFF plus 1 does not fit; minus 1 does.
+  Z all_ones;
+  mpz_ui_pow_ui(all_ones.v, 2, 16 * 540);
+  mpz_sub_ui(all_ones.v, all_ones.v, 1);
+  put(A, all_ones);
+  put(B, Z(1));
+  EXPECT_EQ(error_of([&] { k_add(A, B); }), Err::TooLarge);
+  put(A, all_ones);
+  put(B, Z(-1));
+  k_add(A, B);
+  EXPECT_EQ(tv::rd16(A) & 0x3FF, 540);
+  // x - x is header 0 for integers and reals alike.
+  Z x = rng.of_words(13);
+  put(A, x, kReal);
+  put(B, x, kReal);
+  k_sub(A, B);
+  EXPECT_EQ(tv::rd16(A), 0);
+  // The result keeps the real type.
+  put(A, Z(5), kReal);
+  put(B, Z(-7), kReal);
+  k_add(A, B);
+  EXPECT_EQ(tv::rd16(A), 0x8000 | kReal | 1);
+  // A zero destination takes the source, with its sign inverted by subtract.
+  put(A, Z(0));
+  put(B, Z(9), kReal);
+  k_sub(A, B);
+  EXPECT_EQ(tv::rd16(A), 0x8000 | kReal | 1);
+}
+
+TEST_F(Kernels, CompareCodes) {
+  struct Case {
+    long a;
+    uint16_t ta;
+    long b;
+    uint16_t tb;
+    int code;
+  };
+  const long one = 1L << 32;  // 1 as a real with P = 2 would be 2^32; P = 4 below
+  (void)one;
+  Z r1;  // the real 1 with P = 4: 65536^4
+  mpz_ui_pow_ui(r1.v, 65536, 4);
+  const Case cases[] = {
+      {3, kInt, 3, kInt, kEqual},   {3, kInt, 4, kInt, kLess},   {-3, kInt, -4, kInt, kGreater},
+      {-1, kInt, 0, kInt, kLess},   {0, kInt, -1, kInt, kGreater}, {0, kInt, 0, kInt, kEqual},
+      {70000, kInt, 5, kInt, kGreater},
+  };
+  for (const auto& c : cases) {
+    put(A, Z(c.a), c.ta);
+    put(B, Z(c.b), c.tb);
+    EXPECT_EQ(k_cmp(A, B), c.code) << c.a << " " << c.b;
+  }
+  // Integer against real.
+  Z x;
+  for (long v : {1L, 2L, 65535L, 65536L, -3L}) {
+    Z real_v;
+    mpz_mul_si(real_v.v, r1.v, v);
+    put(A, Z(v));
+    put(B, real_v, kReal);
+    EXPECT_EQ(k_cmp(A, B), kEqual) << v;
+    EXPECT_EQ(k_cmp(B, A), kEqual) << v;
+    mpz_add_ui(real_v.v, real_v.v, 1);  // a fraction word makes the real larger
+    put(B, real_v, kReal);
+    EXPECT_EQ(k_cmp(A, B), kLess) << v;
+    EXPECT_EQ(k_cmp(B, A), kGreater) << v;
+  }
+  // Random equal-length comparisons agree with GMP.
+  for (int la : kLens)
+    for (int lb : kLens) {
+      Z a = rng.of_words(la, rng.g() & 1), b = rng.of_words(lb, rng.g() & 1);
+      put(A, a);
+      put(B, b);
+      int c = mpz_cmp(a.v, b.v);
+      EXPECT_EQ(k_cmp(A, B), c == 0 ? kEqual : c > 0 ? kGreater : kLess);
+    }
+}
+
+TEST_F(Kernels, MultiplyAgainstGmp) {
+  for (int la : kLens)
+    for (int lb : kLens) {
+      Z a = rng.of_words(la, rng.g() & 1), b = rng.of_words(lb, rng.g() & 1);
+      put(A, a);
+      put(B, b);
+      Z want;
+      mpz_mul(want.v, a.v, b.v);
+      auto e = error_of([&] { k_mul(A, B); });
+      if (want.words() > 540) {
+        EXPECT_EQ(e, Err::TooLarge) << la << " " << lb;
+        continue;
+      }
+      ASSERT_FALSE(e) << la << " " << lb;
+      EXPECT_EQ(get(A).str(), want.str()) << la << " " << lb;
+      EXPECT_TRUE(normalised(A));
+    }
+}
+
+TEST_F(Kernels, MultiplyLengthBoundaries) {
+  // Lengths adding up to 541 pass the early check; the product decides.
+  Z small_top = rng.of_words(270), big = rng.of_words(271);
+  mpz_tdiv_q_2exp(small_top.v, small_top.v, 16 * 269);  // 1 word
+  Z a;
+  mpz_ui_pow_ui(a.v, 2, 16 * 269);  // 270 words, top word 1
+  Z b;
+  mpz_ui_pow_ui(b.v, 2, 16 * 270);  // 271 words, top word 1
+  put(A, a);
+  put(B, b);
+  k_mul(A, B);  // 2^(16*539): 540 words
+  EXPECT_EQ(tv::rd16(A), 540);
+  // 271 x 271 fails before any work, whatever the values.
+  put(A, b);
+  put(B, b);
+  EXPECT_EQ(error_of([&] { k_mul(A, B); }), Err::TooLarge);
+  // One-word factor: the carry decides.
+  Z top_small;
+  mpz_ui_pow_ui(top_small.v, 2, 16 * 539);
+  put(A, top_small);
+  put(B, Z(65535));
+  k_mul(A, B);
+  EXPECT_EQ(tv::rd16(A), 540);
+  put(A, top_small);
+  put(B, Z(65535));
+  tv::wr16(A + 2 + 2 * 539, 0xFFFF);
+  EXPECT_EQ(error_of([&] { k_mul(A, B); }), Err::TooLarge);
+  (void)small_top;
+  (void)big;
+}
+
+TEST_F(Kernels, MultiplyReals) {
+  // Real times real drops P words (truncation); a product of no more than P
+  // words becomes zero.
+  Z half;
+  mpz_ui_pow_ui(half.v, 65536, 4);
+  mpz_tdiv_q_2exp(half.v, half.v, 1);
+  put(A, half, kReal);
+  put(B, half, kReal);
+  k_mul(A, B);
+  Z quarter;
+  mpz_ui_pow_ui(quarter.v, 65536, 4);
+  mpz_tdiv_q_2exp(quarter.v, quarter.v, 2);
+  EXPECT_EQ(get(A).str(), quarter.str());
+  EXPECT_EQ(tv::rd16(A) & kReal, kReal);
+  put(A, Z(65535), kReal);
+  put(B, Z(65535), kReal);
+  k_mul(A, B);
+  EXPECT_EQ(tv::rd16(A), 0);
+  for (int p : {2, 4, 7}) {
+    set_point(uint16_t(p));
+    for (int la : {1, 5, 12, 13, 100})
+      for (int lb : {1, 4, 13, 200}) {
+        Z a = rng.of_words(la, true), b = rng.of_words(lb);
+        put(A, a, kReal);
+        put(B, b, kReal);
+        k_mul(A, B);
+        Z want;
+        mpz_mul(want.v, a.v, b.v);
+        mpz_tdiv_q_2exp(want.v, want.v, mp_bitcnt_t(16 * p));
+        EXPECT_EQ(get(A).str(), want.str());
+        EXPECT_EQ(tv::rd16(A) == 0 || (tv::rd16(A) & kReal), true);
+        put(A, a);  // integer times real: real, nothing dropped
+        put(B, b, kReal);
+        k_mul(A, B);
+        mpz_mul(want.v, a.v, b.v);
+        EXPECT_EQ(get(A).str(), want.str());
+        EXPECT_EQ(tv::rd16(A) & kReal, kReal);
+      }
+  }
+}
+
+TEST_F(Kernels, SquareAgainstGmp) {
+  for (int l : kLens) {
+    Z a = rng.of_words(l, true);
+    put(A, a);
+    auto e = error_of([&] { k_sqr(A); });
+    if (l > 270) {
+      EXPECT_EQ(e, Err::TooLarge) << l;  // twice the length exceeds 540
+      continue;
+    }
+    ASSERT_FALSE(e);
+    Z want;
+    mpz_mul(want.v, a.v, a.v);
+    EXPECT_EQ(get(A).str(), want.str()) << l;
+    EXPECT_TRUE(normalised(A));
+  }
+  // 271 words with a tiny top word still fails before the work.
+  Z t;
+  mpz_ui_pow_ui(t.v, 2, 16 * 270);
+  put(A, t);
+  EXPECT_EQ(error_of([&] { k_sqr(A); }), Err::TooLarge);
+  // A real drops P words.
+  Z a = rng.of_words(30);
+  put(A, a, kReal);
+  k_sqr(A);
+  Z want;
+  mpz_mul(want.v, a.v, a.v);
+  mpz_tdiv_q_2exp(want.v, want.v, 64);
+  EXPECT_EQ(get(A).str(), want.str());
+}
+
+// Euclidean quotient and remainder: 0 <= r < |d| and a = q d + r.
+void euclid(const Z& a, const Z& d, Z& q, Z& r) {
+  mpz_mod(r.v, a.v, d.v);
+  mpz_sub(q.v, a.v, r.v);
+  mpz_divexact(q.v, q.v, d.v);
+}
+
+TEST_F(Kernels, DivideEuclideanSigns) {
+  struct Case {
+    long a, d, q, r;
+  };
+  const Case cases[] = {{-7, 2, -4, 1}, {-7, -2, 4, 1}, {7, -2, -3, 1}, {-3, 5, -1, 2},
+                        {7, 2, 3, 1},   {-8, 2, -4, 0}, {0, 5, 0, 0},   {3, 70000, 0, 3},
+                        {-3, 70000, -1, 69997}};
+  for (const auto& c : cases) {
+    put(A, Z(c.a));
+    put(B, Z(c.d));
+    tv::wr16(rem_slot(), 0xFFFF);
+    k_divrem(A, B);
+    EXPECT_EQ(get(A).str(), Z(c.q).str()) << c.a << " \\ " << c.d;
+    EXPECT_EQ(get(rem_slot()).str(), Z(c.r).str()) << c.a << " @ " << c.d;
+    EXPECT_TRUE(normalised(A));
+  }
+}
+
+TEST_F(Kernels, DivideAgainstGmp) {
+  for (int la : kLens)
+    for (int lb : kLens) {
+      Z a = rng.of_words(la, rng.g() & 1), d = rng.of_words(lb, rng.g() & 1);
+      put(A, a);
+      put(B, d);
+      k_divrem(A, B);
+      Z q, r;
+      euclid(a, d, q, r);
+      EXPECT_EQ(get(A).str(), q.str()) << la << " " << lb;
+      EXPECT_EQ(get(rem_slot()).str(), r.str()) << la << " " << lb;
+      EXPECT_TRUE(normalised(A));
+      EXPECT_TRUE(normalised(rem_slot()));
+    }
+}
+
+TEST_F(Kernels, DivideErrors) {
+  put(A, Z(5));
+  put(B, Z(0));
+  EXPECT_EQ(error_of([&] { k_divrem(A, B); }), Err::DivZero);
+  put(A, Z(5), kReal);
+  put(B, Z(2));
+  EXPECT_EQ(error_of([&] { k_divrem(A, B); }), Err::IntDivFraction);
+  put(A, Z(5));
+  put(B, Z(2), kReal);
+  EXPECT_EQ(error_of([&] { k_divrem(A, B); }), Err::IntDivFraction);
+  put(A, Z(5));
+  put(B, Z(0));
+  EXPECT_EQ(error_of([&] { k_rdiv(A, B); }), Err::DivZero);
+}
+
+TEST_F(Kernels, RealDivision) {
+  // 1 / 3 with P = 4 is floor(65536^4 / 3); times 3 it is just below 1.
+  put(A, Z(1));
+  put(B, Z(3));
+  tv::wr16(rem_slot(), 1);
+  tv::wr16(rem_slot() + 2, 7);
+  k_rdiv(A, B);
+  Z third;
+  mpz_ui_pow_ui(third.v, 65536, 4);
+  mpz_tdiv_q_ui(third.v, third.v, 3);
+  EXPECT_EQ(get(A).str(), third.str());
+  EXPECT_EQ(tv::rd16(A) & kReal, kReal);
+  EXPECT_EQ(tv::rd16(rem_slot()), 0);
+  put(B, Z(3));
+  k_mul(A, B);
+  Z one;
+  mpz_ui_pow_ui(one.v, 65536, 4);
+  EXPECT_LT(mpz_cmp(get(A).v, one.v), 0);
+  // 6 / 3 is the real 2.
+  put(A, Z(6));
+  put(B, Z(3));
+  k_rdiv(A, B);
+  EXPECT_EQ(tv::rd16(A), kReal | 5);
+  // Random operands of every type pair and sign.
+  for (int p : {2, 4, 9})
+    for (int la : {1, 2, 12, 13, 270})
+      for (int lb : {1, 2, 13, 270})
+        for (int types = 0; types < 4; ++types) {
+          set_point(uint16_t(p));
+          Z a = rng.of_words(la, rng.g() & 1), b = rng.of_words(lb, rng.g() & 1);
+          uint16_t ta = (types & 1) ? kReal : kInt, tb = (types & 2) ? kReal : kInt;
+          put(A, a, ta);
+          put(B, b, tb);
+          int shift = (ta == kInt ? p : 0) + (tb == kReal ? p : 0);
+          auto e = error_of([&] { k_rdiv(A, B); });
+          if (la + shift > 540) {
+            EXPECT_EQ(e, Err::TooLarge);
+            continue;
+          }
+          ASSERT_FALSE(e);
+          Z want;
+          mpz_mul_2exp(want.v, a.v, mp_bitcnt_t(16 * shift));
+          mpz_tdiv_q(want.v, want.v, b.v);
+          EXPECT_EQ(get(A).str(), want.str()) << p << " " << la << " " << lb << " " << types;
+          EXPECT_TRUE(tv::rd16(A) == 0 || (tv::rd16(A) & kReal));
+        }
+  // The scaled dividend limit: 536 + 4 fits, 537 + 4 does not.
+  set_point(4);
+  put(A, rng.of_words(536));
+  put(B, Z(3));
+  EXPECT_FALSE(error_of([&] { k_rdiv(A, B); }));
+  put(A, rng.of_words(537));
+  put(B, Z(3));
+  EXPECT_EQ(error_of([&] { k_rdiv(A, B); }), Err::TooLarge);
+}
+
+TEST_F(Kernels, PowerAgainstGmp) {
+  for (unsigned n : {3u, 4u, 5u, 7u, 10u, 31u, 100u})
+    for (int l : {1, 2, 3, 12})
+      for (bool neg : {false, true}) {
+        Z a = rng.of_words(l, neg);
+        Z want;
+        mpz_pow_ui(want.v, a.v, n);
+        put(A, a);
+        auto e = error_of([&] { k_pow(A, uint16_t(n)); });
+        if (want.words() > 540) {
+          EXPECT_EQ(e, Err::TooLarge);
+          continue;
+        }
+        ASSERT_FALSE(e);
+        EXPECT_EQ(get(A).str(), want.str()) << n << " " << l;
+      }
+  // Two-word exponent: (-1)^65537 = -1, 1^(2^20) = 1, 0 stays 0.
+  const uint16_t e2[] = {1, 1};
+  put(A, Z(-1));
+  k_pow(A, e2, 2);
+  EXPECT_EQ(get(A).str(), "-1");
+  const uint16_t e3[] = {0, 16};
+  put(A, Z(1));
+  k_pow(A, e3, 2);
+  EXPECT_EQ(get(A).str(), "1");
+  put(A, Z(2));
+  EXPECT_EQ(error_of([&] { k_pow(A, e3, 2); }), Err::TooLarge);
+}
+
+TEST_F(Kernels, PowerOfRealTruncatesEveryStep) {
+  // Simulate the left-to-right method with truncation after each product.
+  for (unsigned n : {3u, 5u, 6u, 13u}) {
+    Z a = rng.of_words(5);  // a real of about 1 to 65536
+    Z cur(a);
+    int top = 31 - __builtin_clz(n);
+    for (int bit = top - 1; bit >= 0; --bit) {
+      mpz_mul(cur.v, cur.v, cur.v);
+      mpz_tdiv_q_2exp(cur.v, cur.v, 64);
+      if ((n >> bit) & 1) {
+        mpz_mul(cur.v, cur.v, a.v);
+        mpz_tdiv_q_2exp(cur.v, cur.v, 64);
+      }
+    }
+    put(A, a, kReal);
+    auto e = error_of([&] { k_pow(A, uint16_t(n)); });
+    if (e) {
+      EXPECT_EQ(e, Err::TooLarge);
+      continue;
+    }
+    EXPECT_EQ(get(A).str(), cur.str()) << n;
+  }
+}
+
+TEST_F(Kernels, AddWordAndDivideByWord) {
+  for (int l : {0, 1, 2, 13, 540})
+    for (bool neg : {false, true})
+      for (unsigned v : {1u, 2u, 65535u}) {
+        Z a = rng.of_words(l, neg);
+        Z want;
+        mpz_add_ui(want.v, a.v, v);
+        put(A, a);
+        auto e = error_of([&] { k_add_word(A, uint16_t(v)); });
+        if (want.words() > 540) {
+          EXPECT_EQ(e, Err::TooLarge);
+          continue;
+        }
+        ASSERT_FALSE(e);
+        EXPECT_EQ(get(A).str(), want.str());
+        EXPECT_TRUE(normalised(A));
+      }
+  for (int l : {1, 2, 13, 540})
+    for (unsigned d : {1u, 7u, 10000u, 65535u}) {
+      Z a = rng.of_words(l);
+      put(A, a);
+      uint16_t r = k_div_word(A, uint16_t(d));
+      Z q;
+      unsigned long rr = mpz_tdiv_q_ui(q.v, a.v, d);
+      EXPECT_EQ(get(A).str(), q.str());
+      EXPECT_EQ(r, rr);
+      EXPECT_TRUE(normalised(A));
+    }
+}
+
+TEST_F(Kernels, GcdAgainstGmp) {
+  for (int la : {0, 1, 2, 12, 13, 270})
+    for (int lb : {0, 1, 2, 13, 540}) {
+      Z a = rng.of_words(la, rng.g() & 1), b = rng.of_words(lb, rng.g() & 1);
+      Z c = rng.of_words(int(rng.g() % 5));  // a common factor now and then
+      if (la && lb && c.words()) {
+        mpz_mul(a.v, a.v, c.v);
+        mpz_mul(b.v, b.v, c.v);
+        if (a.words() > 540 || b.words() > 540) continue;
+      }
+      put(tv::arith::below_top(1), a);
+      put(tv::arith::below_top(2), b);
+      k_gcd(tv::arith::below_top(1), tv::arith::below_top(2));
+      Z want;
+      mpz_gcd(want.v, a.v, b.v);
+      EXPECT_EQ(get(work1()).str(), want.str());
+    }
+}
+
+}  // namespace
+}  // namespace tvtest
