@@ -1,4 +1,5 @@
 // The for stack and the statements that use it.
+#include "arith/eval.h"
 #include "exec/control.h"
 #include "exec/exec.h"
 #include "startup/error.h"
@@ -11,6 +12,6 @@ void pop_for_frame() {
   --g_stacks.for_depth;
 }
 
-bool condition() { raise(Err::Syntax); }
+bool condition() { return arith::eval_condition(); }
 
 }  // namespace tv::exec
