@@ -7,8 +7,6 @@
 namespace tv::exec {
 
 void stmt_gosub() { raise(Err::Syntax); }
-void stmt_for() { raise(Err::Syntax); }
-void stmt_next() { raise(Err::Syntax); }
 void stmt_return() { raise(Err::Syntax); }
 void stmt_stop() { raise(Err::Syntax); }
 void stmt_block() { raise(Err::Syntax); }
