@@ -12,7 +12,7 @@
 namespace tv::arith {
 
 // Operator stack: its base byte and 109 entries above it.
-inline constexpr uint16_t kOpStack = 0x0D00;
+inline constexpr uint16_t kOpStack = 0x0C00;
 inline constexpr uint16_t kOpStackBytes = 110;
 // Markers on the operator stack.
 inline constexpr uint8_t kPlainMarker = 0, kParenMarker = 1;

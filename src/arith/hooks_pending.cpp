@@ -6,7 +6,6 @@
 
 namespace tv::arith {
 
-void user_function_call() { raise(Err::Syntax); }
 void print_file_statement() { raise(Err::Syntax); }
 void input_file_statement() { raise(Err::Syntax); }
 void restore_file_statement() { raise(Err::Syntax); }

@@ -77,7 +77,7 @@ void stop_program();
 // return followed by an end marker below the program area. The loop then
 // returns exactly as at the end of a direct-mode line, and the caller that
 // started the loop takes over.
-inline constexpr uint16_t kReturnSentinel = 0x0E00;  // in the fixed data area
+inline constexpr uint16_t kReturnSentinel = 0x0C70;  // in the fixed data area
 void init_return_sentinel();
 
 }  // namespace tv::exec

@@ -6,8 +6,6 @@
 
 namespace tv::exec {
 
-void stmt_gosub() { raise(Err::Syntax); }
-void stmt_return() { raise(Err::Syntax); }
 void stmt_stop() { raise(Err::Syntax); }
 void stmt_block() { raise(Err::Syntax); }
 void stmt_call() { raise(Err::Syntax); }
@@ -81,8 +79,6 @@ void stmt_rename() { raise(Err::Syntax); }
 void stmt_help() { raise(Err::Syntax); }
 void stmt_modulus() { raise(Err::Syntax); }
 void stmt_doscmd() { raise(Err::Syntax); }
-void stmt_def() { raise(Err::Syntax); }
-void stmt_equals() { raise(Err::Syntax); }
 
 }  // namespace tv::exec
 

@@ -4,6 +4,7 @@
 #include "arith/values.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "exec/routines.h"
 #include "host/host.h"
 #include "startup/machine.h"
 #include "startup/startup.h"
@@ -99,6 +100,7 @@ void run_state_reset() {
   g_stacks.for_depth = 0;
   g_stacks.ctl_depth = 0;
   g_cont_point = 0;
+  routines_reset();
 }
 
 }  // namespace tv::exec
