@@ -57,11 +57,7 @@ void stmt_line() { raise(Err::Syntax); }
 void stmt_pset() { raise(Err::Syntax); }
 void stmt_circle() { raise(Err::Syntax); }
 void stmt_paint() { raise(Err::Syntax); }
-void stmt_list() { raise(Err::Syntax); }
-void stmt_llist() { raise(Err::Syntax); }
 void stmt_run() { raise(Err::Syntax); }
-void stmt_delete() { raise(Err::Syntax); }
-void stmt_renum() { raise(Err::Syntax); }
 void stmt_save() { raise(Err::Syntax); }
 void stmt_load() { raise(Err::Syntax); }
 void stmt_asave() { raise(Err::Syntax); }
@@ -70,14 +66,11 @@ void stmt_vxref() { raise(Err::Syntax); }
 void stmt_lvxref() { raise(Err::Syntax); }
 void stmt_vlist() { raise(Err::Syntax); }
 void stmt_lvlist() { raise(Err::Syntax); }
-void stmt_new() { raise(Err::Syntax); }
-void stmt_vchg() { raise(Err::Syntax); }
 void stmt_revive() { raise(Err::Syntax); }
 void stmt_append() { raise(Err::Syntax); }
 void stmt_open() { raise(Err::Syntax); }
 void stmt_close() { raise(Err::Syntax); }
 void stmt_set() { raise(Err::Syntax); }
-void stmt_edit() { raise(Err::Syntax); }
 void stmt_kill() { raise(Err::Syntax); }
 void stmt_width() { raise(Err::Syntax); }
 void stmt_bload() { raise(Err::Syntax); }
@@ -93,7 +86,6 @@ void stmt_ldir() { raise(Err::Syntax); }
 void stmt_melt() { raise(Err::Syntax); }
 void stmt_free() { raise(Err::Syntax); }
 void stmt_randomize() { raise(Err::Syntax); }
-void stmt_auto() { raise(Err::Syntax); }
 void stmt_useema() { raise(Err::Syntax); }
 void stmt_emaword() { raise(Err::Syntax); }
 void stmt_cls() { raise(Err::Syntax); }
