@@ -58,16 +58,10 @@ void stmt_pset() { raise(Err::Syntax); }
 void stmt_circle() { raise(Err::Syntax); }
 void stmt_paint() { raise(Err::Syntax); }
 void stmt_run() { raise(Err::Syntax); }
-void stmt_save() { raise(Err::Syntax); }
-void stmt_load() { raise(Err::Syntax); }
-void stmt_asave() { raise(Err::Syntax); }
-void stmt_dir() { raise(Err::Syntax); }
 void stmt_vxref() { raise(Err::Syntax); }
 void stmt_lvxref() { raise(Err::Syntax); }
 void stmt_vlist() { raise(Err::Syntax); }
 void stmt_lvlist() { raise(Err::Syntax); }
-void stmt_revive() { raise(Err::Syntax); }
-void stmt_append() { raise(Err::Syntax); }
 void stmt_open() { raise(Err::Syntax); }
 void stmt_close() { raise(Err::Syntax); }
 void stmt_set() { raise(Err::Syntax); }
@@ -82,9 +76,7 @@ void stmt_freeze() { raise(Err::Syntax); }
 void stmt_xref() { raise(Err::Syntax); }
 void stmt_lxref() { raise(Err::Syntax); }
 void stmt_beep() { raise(Err::Syntax); }
-void stmt_ldir() { raise(Err::Syntax); }
 void stmt_melt() { raise(Err::Syntax); }
-void stmt_free() { raise(Err::Syntax); }
 void stmt_randomize() { raise(Err::Syntax); }
 void stmt_useema() { raise(Err::Syntax); }
 void stmt_emaword() { raise(Err::Syntax); }

@@ -99,6 +99,7 @@ inline constexpr uint16_t kEntryWords = 544;
 
 inline constexpr uint16_t kFixedData = 0x0000;
 inline constexpr uint16_t kFixedDataEnd = 0x0E10;
+inline constexpr uint16_t kFileNameBuf = 0x0DE0;     // 32 bytes: the current DOS file name
 inline constexpr uint16_t kDirectBuf = 0x0E10;       // length word
 inline constexpr uint16_t kDirectText = 0x0E12;      // first token of a direct line
 inline constexpr uint16_t kDirectMax = 396;          // token bytes including the carriage return
