@@ -532,6 +532,15 @@ limb mul_1(limb* r, const limb* a, int n, limb b) {
 limb addmul_1(limb* r, const limb* a, int n, limb b) { return addmul_1_fast(r, a, n, b); }
 
 limb submul_1(limb* r, const limb* a, int n, limb b) {
+  if (g_adx && n >= 8) {
+    // r - a b through the fast accumulation: with r' = ~r, r' + a b equals
+    // B^n - 1 - (r - a b), so complementing that sum gives the difference
+    // and its carry is the borrow.
+    for (int i = 0; i < n; ++i) r[i] = ~r[i];
+    limb c = addmul_1_fast(r, a, n, b);
+    for (int i = 0; i < n; ++i) r[i] = ~r[i];
+    return c;
+  }
   limb c = 0;
   for (int i = 0; i < n; ++i) {
     dlimb t = dlimb(a[i]) * b + c;
@@ -608,20 +617,8 @@ limb divrem_1(limb* q, const limb* a, int n, limb d) {
 }
 
 limb mod_1(const limb* a, int n, limb d) {
-  if (n == 0) return 0;
-  const unsigned s = unsigned(__builtin_clzll(d));
-  const limb dn = d << s;
-  const limb v = reciprocal(dn);
-  limb r;
-  if (s == 0) {
-    r = 0;
-    for (int i = n - 1; i >= 0; --i) div_preinv(r, r, a[i], dn, v);
-    return r;
-  }
-  r = a[n - 1] >> (64 - s);
-  for (int i = n - 1; i > 0; --i) div_preinv(r, r, (a[i] << s) | (a[i - 1] >> (64 - s)), dn, v);
-  div_preinv(r, r, a[0] << s, dn, v);
-  return r >> s;
+  Mark m;
+  return divrem_1(take(n), a, n, d);
 }
 
 void divrem(limb* q, limb* r, const limb* a, int an, const limb* d, int dn) {

@@ -158,7 +158,7 @@ void make_complex(Addr dst, Addr re, Addr im) {
 }
 
 void make_rational(Addr dst, Addr num, Addr den) {
-  if (is_one(den)) {
+  if (is_one(den) || hdr(num) == 0) {
     copy_number(dst, num);
     return;
   }

@@ -2,6 +2,8 @@
 // operand of the file commands, and the file-name buffer.
 #include <cstring>
 
+#include "arith/arith.h"
+#include "arith/eval.h"
 #include "exec/exec.h"
 #include "files/files.h"
 #include "startup/error.h"
@@ -89,16 +91,17 @@ FileName apply_name_rules(std::string_view value, const char* default_ext, bool 
 }
 
 bool read_string_operand(std::string& value) {
-  uint16_t p = exec::tp;
-  uint8_t t = ds8(p);
+  uint8_t t = ds8(exec::tp);
   if (t == 0x0D || t == 0xC0 || t == 0x8F || t == 0xC2) return false;
-  // Stop-gap until the expression evaluator lands: only a string literal is
-  // taken as the operand.
-  if (t != '"') raise(Err::BadParam);
+  arith::eval();
+  arith::Addr s = arith::top_addr();
+  uint16_t h = arith::hdr(s);
+  if (arith::type_of(h) != arith::kString) raise(Err::BadParam);
+  uint32_t words = uint32_t(arith::len_of(h));
+  uint32_t len = words ? 2 * words - ((h & arith::kSign) ? 1 : 0) : 0;
   value.clear();
-  for (++p; ds8(p) != '"' && ds8(p) != 0x0D; ++p) value += char(ds8(p));
-  if (ds8(p) == '"') ++p;
-  exec::tp = p;
+  for (uint32_t i = 0; i < len; ++i) value += char(rd8(s + 2 + i));
+  arith::drop();
   return true;
 }
 

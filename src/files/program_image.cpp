@@ -95,6 +95,9 @@ uint32_t step(const uint8_t* img, uint8_t* clear, uint32_t p, uint32_t end) {
       if (q >= end) return 0;
       int n = img[q];
       if (n < kVarNameMin || n > kVarNameMax) return 0;
+      // A name begins with a letter or a double-byte character; a byte
+      // below that would be taken for a variable-table reference.
+      if (q + 1 < end && img[q + 1] < 'A') return 0;
       q += 1 + uint32_t(n);
       break;
     }

@@ -36,10 +36,12 @@ void expect_statement_end() {
 }
 
 // The number of the line that defines the label whose n name bytes are at
-// name; a one-byte variable name padded with a zero byte counts as one byte.
-uint16_t label_line(uint16_t name, uint8_t n) {
-  if (n == 2 && at(uint16_t(name + 1)) == 0) n = 1;
-  return find_label_line(name, n);
+// the linear address name; a one-byte variable name padded with a zero byte
+// counts as one byte.
+uint16_t label_line(uint32_t name, uint8_t n) {
+  if (n == 2 && rd8(name + 1) == 0) n = 1;
+  for (uint8_t i = 0; i < n; ++i) ds8(uint16_t(kWork2 + i), rd8(name + i));
+  return find_label_line(kWork2, n);
 }
 
 // One end of a line range at the text pointer: a line number (any integer
@@ -64,14 +66,17 @@ bool range_item(uint16_t& value) {
       ++p;
       [[fallthrough]];
     case 0xF5:
-      value = label_line(uint16_t(p + 2), at(uint16_t(p + 1)));
+      value = label_line(kDataBase + p + 2, at(uint16_t(p + 1)));
       exec::tp = skip_token(0xF5, uint16_t(p + 1));
       return true;
-    case kStar:
+    case kStar: {
+      // `*` and a variable name: how the tokenizer stores a label elsewhere.
       if (at(uint16_t(p + 1)) != 0x83) raise(Err::Syntax);
-      value = label_line(uint16_t(p + 3), at(uint16_t(p + 2)));
+      VarName name = variable_name(uint16_t(p + 1));
+      value = label_line(name.addr, name.len);
       exec::tp = uint16_t(p + 3 + at(uint16_t(p + 2)));
       return true;
+    }
     default:
       return false;
   }
@@ -262,10 +267,13 @@ void auto_command() {
 // ---------------------------------------------------------------------------
 // vchg [n ,] a to b.
 
-// A variable token of the command, kept while the text moves.
+// A variable token of the command, kept while the text moves: its bytes
+// and the name it stands for.
 struct VarToken {
   uint8_t bytes[2 + 255];
   uint16_t len;
+  uint8_t name[255];
+  uint8_t name_len;
 };
 VarToken read_var_token() {
   uint16_t p = exec::tp;
@@ -275,19 +283,27 @@ VarToken read_var_token() {
   VarToken v;
   v.len = uint16_t(exec::tp - p);
   std::memcpy(v.bytes, g_mem + kDataBase + p, v.len);
+  VarName n = variable_name(p);
+  v.name_len = n.len;
+  for (uint8_t i = 0; i < n.len; ++i) v.name[i] = rd8(n.addr + i);
   return v;
 }
 
 // The variable token at p names the variable of v: same kind, same name
-// (ASCII letters without regard to case). While the text is bound, the
-// first two name bytes hold the reference to the table entry and are
-// compared exactly.
+// (ASCII letters without regard to case, double-byte characters exactly).
 bool same_variable(uint16_t p, const VarToken& v) {
-  if (at(p) != v.bytes[0] || at(uint16_t(p + 1)) != v.bytes[1]) return false;
+  if (at(p) != v.bytes[0]) return false;
+  VarName n = variable_name(p);
+  if (n.len != v.name_len) return false;
   auto fold = [](uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; };
-  for (uint16_t i = 0; i < v.bytes[1]; ++i) {
-    uint8_t x = at(uint16_t(p + 2 + i)), y = v.bytes[2 + i];
-    if (g_prog.vars_bound && i < 2 ? x != y : fold(x) != fold(y)) return false;
+  for (uint8_t i = 0; i < n.len; ++i) {
+    uint8_t x = rd8(n.addr + i), y = v.name[i];
+    if (is_lead_byte(x)) {
+      if (x != y || (i + 1 < n.len && rd8(n.addr + i + 1) != v.name[i + 1])) return false;
+      ++i;
+    } else if (fold(x) != fold(y)) {
+      return false;
+    }
   }
   return true;
 }
