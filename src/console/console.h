@@ -101,6 +101,21 @@ bool key_line_shown();
 // a shown function-key line is redrawn.
 void set_key_string(int n, std::string_view cp932);
 
+// ---------------------------------------------------------------------------
+// Services for the program commands (file chooser, overwrite question).
+
+// A key without echo, as DOS direct console input gives it: an extended key
+// gives 0, then its scan code on the next call.
+uint8_t read_key();
+// Discards the keys waiting in the type-ahead buffer.
+void flush_keys();
+// A highlight of n cells from (row, col): on the display only, the
+// foreground and background halves of the cells' attributes swapped (on) or
+// as the screen copy holds them (off).
+void highlight_cells(int row, int col, int n, bool on);
+// The character byte of a cell of the screen copy.
+uint8_t cell_char(int row, int col);
+
 // The screen copy as UTF-8 text, one line per row, trailing spaces removed.
 std::string dump_screen_utf8();
 

@@ -86,6 +86,7 @@ inline uint8_t* ds_ptr(uint16_t off) { return g_mem + kDataBase + off; }
 //
 // fixed data            0x0000 .. 0x0C7F   state words that live in memory
 //                                          (0x0C00: the evaluator's operator stack,
+//                                          0x0BC0: the DOS file-name buffer,
 //                                          0x0C70: the dispatcher's return sentinel)
 // direct-mode buffer    0x0C80             length word, 398 bytes
 // program area          0x0E10             line records and end marker
@@ -100,6 +101,7 @@ inline constexpr uint16_t kEntryWords = 544;
 
 inline constexpr uint16_t kFixedData = 0x0000;
 inline constexpr uint16_t kFixedDataEnd = 0x0C80;
+inline constexpr uint16_t kFileNameBuf = 0x0BC0;     // 32 bytes: the current DOS file name
 inline constexpr uint16_t kDirectBuf = 0x0C80;       // length word
 inline constexpr uint16_t kDirectText = 0x0C82;      // first token of a direct line
 inline constexpr uint16_t kDirectMax = 396;          // token bytes including the carriage return
