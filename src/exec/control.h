@@ -18,6 +18,10 @@ uint16_t resolve_label_target(uint16_t at);    // target: right after the label 
 // a line, none for a label); the syntax error for any other token.
 void jump_to_reference(uint16_t at);
 
+// Tracing is on (`tron`): line starts take the trace step.
+extern bool g_tracing;
+void trace_step();
+
 // Pops the innermost for frame ("対応する for(next) がありません" when none).
 void pop_for_frame();
 

@@ -48,10 +48,6 @@ using Handler = void (*)();
 // and `auto`.
 void tracing_off();
 
-// Called when the dispatcher has reached the end of the direct-mode line:
-// with tracing on, the trace prompt continues here.
-void after_direct_line();
-
 // Break request (Ctrl-C, Ctrl-Break). Signal-safe: only stores flags. The
 // dispatcher takes the request at the start of the next statement.
 void request_break();

@@ -6,7 +6,6 @@
 
 namespace tv::exec {
 
-void stmt_stop() { raise(Err::Syntax); }
 void stmt_block() { raise(Err::Syntax); }
 void stmt_call() { raise(Err::Syntax); }
 void stmt_view() { raise(Err::Syntax); }
@@ -16,7 +15,6 @@ void stmt_line() { raise(Err::Syntax); }
 void stmt_pset() { raise(Err::Syntax); }
 void stmt_circle() { raise(Err::Syntax); }
 void stmt_paint() { raise(Err::Syntax); }
-void stmt_run() { raise(Err::Syntax); }
 void stmt_vxref() { raise(Err::Syntax); }
 void stmt_lvxref() { raise(Err::Syntax); }
 void stmt_vlist() { raise(Err::Syntax); }
@@ -26,9 +24,6 @@ void stmt_close() { raise(Err::Syntax); }
 void stmt_set() { raise(Err::Syntax); }
 void stmt_kill() { raise(Err::Syntax); }
 void stmt_bload() { raise(Err::Syntax); }
-void stmt_tron() { raise(Err::Syntax); }
-void stmt_troff() { raise(Err::Syntax); }
-void stmt_cont() { raise(Err::Syntax); }
 void stmt_copy() { raise(Err::Syntax); }
 void stmt_freeze() { raise(Err::Syntax); }
 void stmt_xref() { raise(Err::Syntax); }
@@ -57,7 +52,6 @@ void stmt_glocate() { raise(Err::Syntax); }
 void stmt_gsize() { raise(Err::Syntax); }
 void stmt_gcolor() { raise(Err::Syntax); }
 void stmt_roll() { raise(Err::Syntax); }
-void stmt_on() { raise(Err::Syntax); }
 void stmt_pokes() { raise(Err::Syntax); }
 void stmt_rename() { raise(Err::Syntax); }
 void stmt_help() { raise(Err::Syntax); }
@@ -67,10 +61,7 @@ void stmt_doscmd() { raise(Err::Syntax); }
 }  // namespace tv::exec
 
 namespace tv::exec {
-void stop_program() { raise(Err::Syntax); }
 }  // namespace tv::exec
 
 namespace tv::exec {
-void tracing_off() {}
-void after_direct_line() {}
 }  // namespace tv::exec

@@ -149,7 +149,7 @@ void stmt_run() {
     throw ToTop{start_program};
   }
   if (ds16(kProgArea) == 0) {
-    files::load_for_run_chooser();
+    files::load_for_run();  // no name: the file chooser
     throw ToTop{start_program};
   }
   if (!was_direct) raise(Err::Cannot);

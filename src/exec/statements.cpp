@@ -2,6 +2,7 @@
 // the line-start steps, and stepping to the next statement.
 #include "arith/arith.h"
 #include "arith/values.h"
+#include "exec/control.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "exec/routines.h"
@@ -23,6 +24,7 @@ uint16_t comment_end(uint16_t p) {
 }  // namespace
 
 void line_start() {
+  if (g_tracing) trace_step();
   if (ds8(tp) == 0xF5) tp = text::skip_token(0xF5, uint16_t(tp + 1));
   if (g_front_end) host::display_poll();
 }
