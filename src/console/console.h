@@ -38,6 +38,16 @@ using CharSink = void (*)(uint8_t c);
 void set_output_sink(uint8_t bit, CharSink sink);
 // Characters sent to the printer since its last carriage return.
 uint8_t printer_column();
+// Ends a printer line in progress with carriage return and line feed.
+void end_printer_line();
+
+// `print =` and `lprint =` (text pointer after the "="): the new print or
+// lprint mask from the keywords `print` and `lprint` and at most one file
+// name, opened for appending; the family's old file is closed first.
+void set_destinations(bool lprint);
+// Closes the `print =` and `lprint =` files and gives both masks their
+// start-up values (print: screen, lprint: printer).
+void reset_redirections();
 
 uint8_t cursor_col();
 uint8_t cursor_row();

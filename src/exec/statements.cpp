@@ -1,6 +1,7 @@
 // The statements the dispatcher handles itself: comments, data lines, nop,
 // the line-start steps, and stepping to the next statement.
 #include "arith/arith.h"
+#include "arith/values.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "host/host.h"
@@ -94,6 +95,7 @@ void init_return_sentinel() {
 
 void run_state_reset() {
   arith::calc_reset();
+  arith::values_run_state_reset();
   g_stacks.for_depth = 0;
   g_stacks.ctl_depth = 0;
   g_cont_point = 0;
