@@ -14,8 +14,6 @@
 
 namespace tv::arith {
 
-uint16_t g_modulus = 0;
-
 namespace {
 
 constexpr int kMaxCoefs = kMaxWords;  // no polynomial holds more coefficients

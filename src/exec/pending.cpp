@@ -51,7 +51,6 @@ void stmt_lxref() { raise(Err::Syntax); }
 void stmt_ldir() { raise(Err::Syntax); }
 void stmt_melt() { raise(Err::Syntax); }
 void stmt_free() { raise(Err::Syntax); }
-void stmt_randomize() { raise(Err::Syntax); }
 void stmt_auto() { raise(Err::Syntax); }
 void stmt_useema() { raise(Err::Syntax); }
 void stmt_emaword() { raise(Err::Syntax); }
@@ -79,7 +78,6 @@ void stmt_on() { raise(Err::Syntax); }
 void stmt_pokes() { raise(Err::Syntax); }
 void stmt_rename() { raise(Err::Syntax); }
 void stmt_help() { raise(Err::Syntax); }
-void stmt_modulus() { raise(Err::Syntax); }
 void stmt_doscmd() { raise(Err::Syntax); }
 void stmt_def() { raise(Err::Syntax); }
 void stmt_equals() { raise(Err::Syntax); }

@@ -183,7 +183,8 @@ void bit_change(BitSet how) {
 
 // ---------------------------------------------------------------------------
 // Pseudo-random generator state (31 bits).
-uint32_t g_rnd = 0;
+// Start-up value: the seed 0x1234 stepped once.
+uint32_t g_rnd = 16807u * 0x1234u;
 
 void step() {
   uint64_t p = uint64_t(16807) * g_rnd;
