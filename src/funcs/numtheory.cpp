@@ -820,6 +820,7 @@ void modsqrt2() {
     // Least n from 2 with kro(n, p) = -1, searched while n is below p and
     // below 2^24.
     uint16_t save = g_top;
+    g_top = uint16_t(g_top - kEntryBytes);  // keep p
     Addr tn = push(), tp = push();
     uint32_t nn = 2;
     for (;; ++nn) {

@@ -30,7 +30,7 @@ inline void run_nt(const std::string& prog) {
       {"deg", deg1},       {"coeff", coeff2},     {"lcoeff", lcoeff1}, {"ccoeff", ccoeff1},
       {"polyconv", polyconv1}, {"sft", sft2},     {"bit", bit2},       {"bitor", bitor2},
       {"bitand", bitand2}, {"bitxor", bitxor2},   {"bitset", bitset2}, {"bitreset", bitreset2},
-      {"bitreverse", bitreverse2}, {"bitcount", bitcount1},
+      {"bitreverse", bitreverse2}, {"bitcount", bitcount1}, {"irnd", irnd_push}, {"rnd", rnd_push},
   };
   std::istringstream in(prog);
   std::string t;
