@@ -660,7 +660,6 @@ void op_imaginary() {
   wr16(v, uint16_t(kComplex | (1 + sz)));
 }
 
-void poly_operator(PolyOp) { raise(Err::BadParam); }
 void pow_by_exp_log() { raise(Err::BadParam); }
 
 }  // namespace tv::arith

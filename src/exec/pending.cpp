@@ -29,7 +29,6 @@ void stmt_freeze() { raise(Err::Syntax); }
 void stmt_xref() { raise(Err::Syntax); }
 void stmt_lxref() { raise(Err::Syntax); }
 void stmt_melt() { raise(Err::Syntax); }
-void stmt_randomize() { raise(Err::Syntax); }
 void stmt_useema() { raise(Err::Syntax); }
 void stmt_emaword() { raise(Err::Syntax); }
 void stmt_put() { raise(Err::Syntax); }
@@ -55,7 +54,6 @@ void stmt_roll() { raise(Err::Syntax); }
 void stmt_pokes() { raise(Err::Syntax); }
 void stmt_rename() { raise(Err::Syntax); }
 void stmt_help() { raise(Err::Syntax); }
-void stmt_modulus() { raise(Err::Syntax); }
 void stmt_doscmd() { raise(Err::Syntax); }
 
 }  // namespace tv::exec

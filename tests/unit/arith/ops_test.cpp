@@ -262,7 +262,9 @@ TEST_F(Ops, PolynomialsGoToTheirHook) {
   const uint16_t x[] = {kPoly | 4, 2, 0, 1, 1};
   for (int i = 0; i < 5; ++i) tv::wr16(a + 2 * uint32_t(i), x[i]);
   push_int("1");
-  EXPECT_EQ(error_of([] { op_add(); }), tv::Err::BadParam);
+  // the polynomial operators add the promoted constant: X + 1
+  EXPECT_EQ(error_of([] { op_add(); }), std::nullopt);
+  EXPECT_EQ(top_text(), " X + 1");
   // 0 \ polynomial is 0 with the remainder slot 0.
   calc_reset();
   push_int("0");
