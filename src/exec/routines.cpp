@@ -283,6 +283,7 @@ uint16_t bind_formals(uint16_t p, int count) {
       ++p;
       break;
     }
+    tp = p;
     if (i >= count) raise(Err::BadParam);
     Addr arg = arith::ds(uint16_t(arith::g_top + (count - 1 - i) * kEntryBytes));
     uint16_t h = arith::hdr(arg);
@@ -337,6 +338,7 @@ uint16_t bind_formals(uint16_t p, int count) {
     if (t != kComma) raise(Err::Syntax);
     ++p;
   }
+  tp = p;
   if (i != count) raise(Err::BadParam);
   return p;
 }
@@ -345,6 +347,7 @@ uint16_t bind_formals(uint16_t p, int count) {
 // statements before the body. Returns the body's first statement.
 uint16_t run_header(uint16_t p) {
   for (;;) {
+    tp = p;
     uint8_t t = ds8(p);
     if (t == kColon) {
       ++p;
@@ -468,7 +471,10 @@ void routine_call(bool fn) {
     }
   }
   uint16_t ret = tp;
+  // From here on the text pointer walks the routine's text, so that errors
+  // of the formal list and the header name the routine's line.
   uint16_t p = target;
+  tp = p;
   if (!has_list) {
     if (ds8(p) == '(') raise(Err::BadParam);
   } else {
