@@ -247,7 +247,8 @@ void read_operand() {
         funcs::call_second();
         return;
       default:
-        raise(t < 0x80 ? Err::BadParam : Err::Syntax);
+        // The end of the line where an operand should be: an operand is missing.
+        raise(t < 0x80 && t != 0x0D ? Err::BadParam : Err::Syntax);
     }
   }
 }

@@ -36,7 +36,7 @@ bool same_name(uint32_t e, uint16_t text, int n) {
 // A token whose first name bytes hold a table offset: the offset, when it
 // names an entry of the token's kind.
 bool valid_ref(uint16_t pos, uint16_t& ref) {
-  ref = uint16_t(ds8(uint16_t(pos + 2)) << 8 | ds8(uint16_t(pos + 3)));
+  ref = uint16_t((ds8(uint16_t(pos + 2)) & 0x0F) << 8 | ds8(uint16_t(pos + 3)));
   return ref < kVarTableBytes && ref % kVarEntryBytes == 0 && rd8(var_entry_lin(ref)) == ds8(pos);
 }
 
@@ -65,10 +65,11 @@ void each_program_token(F f) {
 
 void unbind_token(uint16_t pos) {
   uint16_t ref;
-  if (ds8(uint16_t(pos + 2)) >= 0x10 || !valid_ref(pos, ref)) return;
+  uint8_t b0 = ds8(uint16_t(pos + 2));
+  if (b0 >= kBoundLimit || !valid_ref(pos, ref)) return;
   uint32_t e = var_entry_lin(ref);
   ds8(uint16_t(pos + 2), rd8(e + 2));
-  ds8(uint16_t(pos + 3), rd8(e + 3));
+  ds8(uint16_t(pos + 3), uint8_t(rd8(e + 3) ^ ((b0 & kCaseFlag) ? 0x20 : 0)));
 }
 
 void unbind_program() { each_program_token(unbind_token); }
@@ -147,12 +148,14 @@ uint16_t bind(uint16_t pos, bool whole, Err bad_ref) {
   uint8_t n = ds8(uint16_t(pos + 1));
   if (n < 2 || n > kVarNameMax) raise(bad_ref);
   uint16_t ref;
-  if (ds8(uint16_t(pos + 2)) < 0x10) {
+  if (ds8(uint16_t(pos + 2)) < kBoundLimit) {
     if (!valid_ref(pos, ref)) raise(bad_ref);
     return ref;
   }
   ref = find_or_create(ds8(pos), uint16_t(pos + 2), n, whole);
-  ds8(uint16_t(pos + 2), uint8_t(ref >> 8));
+  // The first bytes are equal; the second may differ in letter case.
+  bool other_case = ds8(uint16_t(pos + 3)) != rd8(var_entry_lin(ref) + 3);
+  ds8(uint16_t(pos + 2), uint8_t(ref >> 8 | (other_case ? kCaseFlag : 0)));
   ds8(uint16_t(pos + 3), uint8_t(ref));
   return ref;
 }

@@ -10,9 +10,11 @@
 // 0xFF follows the last entry.
 //
 // A bound variable token holds, in place of its first two name bytes, the
-// table offset of its entry, high byte first. A name never begins with a
-// byte below 0x41, and entry offsets stay below 0x1000, so a first name byte
-// below 0x10 marks a bound token.
+// table offset of its entry, high byte first; bit 4 of the first byte is set
+// when the second name byte differed from the entry's in letter case, so
+// that unbinding gives the text back exactly as it was. A name never begins
+// with a byte below 0x41, and entry offsets stay below 0x1000, so a first
+// byte below 0x20 marks a bound token.
 #pragma once
 
 #include <cstdint>
@@ -62,9 +64,10 @@ inline uint32_t para_lin(uint16_t para) { return uint32_t(para) << 4; }
 // The entry of the variable token at position pos (its token byte), binding
 // it first when it still holds its name (creating the variable if needed).
 uint16_t bind_token(uint16_t pos);
+inline constexpr uint8_t kBoundLimit = 0x20, kCaseFlag = 0x10;
 inline uint16_t var_ref(uint16_t pos) {
   uint8_t b0 = ds8(uint16_t(pos + 2));
-  if (b0 < 0x10) return uint16_t(b0 << 8 | ds8(uint16_t(pos + 3)));
+  if (b0 < kBoundLimit) return uint16_t((b0 & 0x0F) << 8 | ds8(uint16_t(pos + 3)));
   return bind_token(pos);
 }
 
