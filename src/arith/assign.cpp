@@ -7,14 +7,9 @@
 #include "exec/handlers.h"
 #include "funcs/dispatch.h"
 
-namespace tv::exec {
-
-using namespace tv::arith;
+namespace tv::arith {
 
 namespace {
-
-constexpr uint8_t kEquals = 0xD1, kComma = 0xC2;
-
 // Two-operand operators that may stand before "=" (a op= x).
 constexpr bool is_compound(uint8_t t) {
   switch (t) {
@@ -25,6 +20,37 @@ constexpr bool is_compound(uint8_t t) {
       return false;
   }
 }
+}  // namespace
+
+Place assign_at_tp() {
+  using exec::tp;
+  Place p = variable_place();
+  uint8_t t = ds8(tp);
+  if (t == 0xD1) {
+    ++tp;
+    eval();
+  } else if (is_compound(t) && ds8(uint16_t(tp + 1)) == 0xD1) {
+    tp = uint16_t(tp + 2);
+    push_place(p);
+    eval();
+    apply_operator(t);
+  } else {
+    raise(Err::Syntax);
+  }
+  store_place(p, top_addr());
+  drop();
+  return p;
+}
+
+}  // namespace tv::arith
+
+namespace tv::exec {
+
+using namespace tv::arith;
+
+namespace {
+
+constexpr uint8_t kEquals = 0xD1, kComma = 0xC2;
 
 void expect(uint8_t t) {
   if (ds8(tp) != t) raise(Err::Syntax);
@@ -53,21 +79,7 @@ Addr part_value() {
 
 void stmt_assign() {
   --tp;
-  Place p = variable_place();
-  uint8_t t = ds8(tp);
-  if (t == kEquals) {
-    ++tp;
-    eval();
-  } else if (is_compound(t) && ds8(uint16_t(tp + 1)) == kEquals) {
-    tp = uint16_t(tp + 2);
-    push_place(p);
-    eval();
-    apply_operator(t);
-  } else {
-    raise(Err::Syntax);
-  }
-  store_place(p, top_addr());
-  drop();
+  assign_at_tp();
 }
 
 // mid(v, position [, length]) = s: the selected bytes of the string in v are

@@ -174,3 +174,58 @@ TEST_F(PrintFile, CreatesAMissingFileAndRefusesBadNames) {
 
 }  // namespace
 }  // namespace values_test
+
+namespace values_test {
+namespace {
+
+// The Number held by the long variable of a one-letter name.
+uint32_t long_var(char name) {
+  for (uint16_t ref = 0; ref < arith::kVarTableBytes; ref = uint16_t(ref + arith::kVarEntryBytes)) {
+    uint32_t e = arith::var_entry_lin(ref);
+    if (rd8(e) == arith::kLongVar && rd8(e + 2) == uint8_t(name) && rd8(e + 3) == 0)
+      return arith::para_lin(arith::var_value(ref));
+  }
+  return 0;
+}
+
+std::vector<uint16_t> words(uint32_t a) {
+  std::vector<uint16_t> w;
+  for (int i = 0; i < arith::size_of(a); ++i) w.push_back(rd16(a + 2u * uint32_t(i)));
+  return w;
+}
+
+TEST_F(Values, MemberAssignmentReplacesAndAppendsElements) {
+  ASSERT_EQ(run("p = 0 : q = 0"), 0);
+  uint32_t p = long_var('P');
+  ASSERT_NE(p, 0u);
+  // pack(1, 2): count 2, then the integers 1 and 2.
+  const uint16_t packed[] = {uint16_t(arith::kPacked | 5), 2, 1, 1, 1, 2};
+  for (int i = 0; i < 6; ++i) wr16(p + 2u * uint32_t(i), packed[i]);
+  ASSERT_EQ(run("member(p, 4) = 7"), 0);
+  EXPECT_EQ(words(p), (std::vector<uint16_t>{uint16_t(arith::kPacked | 8), 4, 1, 1, 1, 2, 0, 1, 7}));
+  ASSERT_EQ(run("member(p, 1) = \"xyz\""), 0);
+  EXPECT_EQ(words(p), (std::vector<uint16_t>{uint16_t(arith::kPacked | 9), 4, uint16_t(arith::kString | 0x8002),
+                                             'x' | 'y' << 8, 'z', 1, 2, 0, 1, 7}));
+  EXPECT_EQ(run("member(p, 0) = 1"), int(Err::BadParam));
+  EXPECT_EQ(run("member(q, 1) = 1"), int(Err::BadParam));  // q holds no packed value
+  EXPECT_EQ(run("member(q%, 1) = 1"), int(Err::BadParam));
+  // The capacity of the target: W words for a long variable.
+  ASSERT_EQ(run("word -10 : p = 0"), 0);
+  p = long_var('P');
+  for (int i = 0; i < 6; ++i) wr16(p + 2u * uint32_t(i), packed[i]);
+  EXPECT_EQ(run("member(p, 2) = 2^100"), int(Err::TooLarge));
+  EXPECT_EQ(words(p), (std::vector<uint16_t>(std::begin(packed), std::end(packed))));
+  EXPECT_EQ(run("member(p, 2) = 2^64"), 0);
+}
+
+TEST_F(Values, CoeffAssignmentReachesItsHook) {
+  // The polynomial body is not built yet: the hook reports the syntax error
+  // after the target and the arguments were taken.
+  ASSERT_EQ(run("v = 0"), 0);
+  EXPECT_EQ(run("coeff(v, 2) = 3"), int(Err::Syntax));
+  EXPECT_EQ(run("coeff(v%, 2) = 3"), int(Err::BadParam));
+  EXPECT_EQ(run("coeff(v, -1) = 3"), int(Err::BadParam));
+}
+
+}  // namespace
+}  // namespace values_test
