@@ -67,6 +67,16 @@ Place part_target(uint16_t& cap) {
   return p;
 }
 
+// The target, "," and the index k (at least 1 when positive) of mid( and
+// member(.
+Place part_target_and_index(uint16_t& cap, uint16_t& k, bool positive) {
+  Place p = part_target(cap);
+  expect(kComma);
+  k = funcs::small_arg();
+  if (positive && k == 0) raise(Err::BadParam);
+  return p;
+}
+
 // The value of the right side of a part assignment, after ")" and "=".
 Addr part_value() {
   expect(')');
@@ -85,11 +95,8 @@ void stmt_assign() {
 // mid(v, position [, length]) = s: the selected bytes of the string in v are
 // overwritten by the first bytes of s; the length of v never changes.
 void stmt_mid_assign() {
-  uint16_t cap;
-  Place p = part_target(cap);
-  expect(kComma);
-  uint16_t k = funcs::small_arg();
-  if (k == 0) raise(Err::BadParam);
+  uint16_t cap, k;
+  Place p = part_target_and_index(cap, k, true);
   uint32_t n = 1;
   if (ds8(tp) == kComma) {
     ++tp;
@@ -103,8 +110,8 @@ void stmt_mid_assign() {
   Addr s = part_value();
   uint16_t hs = hdr(s), hv = hdr(p.addr);
   if (type_of(hs) != kString || type_of(hv) != kString) raise(Err::BadParam);
-  uint32_t bs = 2u * len_of(hs) - ((hs & kSign) ? 1 : 0);
-  uint32_t bv = 2u * len_of(hv) - ((hv & kSign) ? 1 : 0);
+  uint32_t bs = string_bytes(hs);
+  uint32_t bv = string_bytes(hv);
   uint32_t avail = k <= bv ? bv - k + 1 : 0;
   uint32_t count = n < avail ? n : avail;
   if (bs < count) count = bs;
@@ -115,11 +122,8 @@ void stmt_mid_assign() {
 // member(v, k) = x: element k (from 1) of the packed value in v replaced by
 // x; zero elements are appended first when k is beyond the count.
 void stmt_member_assign() {
-  uint16_t cap;
-  Place p = part_target(cap);
-  expect(kComma);
-  uint16_t k = funcs::small_arg();
-  if (k == 0) raise(Err::BadParam);
+  uint16_t cap, k;
+  Place p = part_target_and_index(cap, k, true);
   Addr x = part_value();
   Addr v = p.addr;
   if (type_of(hdr(v)) != kPacked) raise(Err::BadParam);
@@ -152,10 +156,8 @@ void stmt_member_assign() {
 
 // coeff(v, k) = x: the coefficient of degree k of the polynomial in v.
 void stmt_coeff_assign() {
-  uint16_t cap;
-  Place p = part_target(cap);
-  expect(kComma);
-  uint16_t k = funcs::small_arg();
+  uint16_t cap, k;
+  Place p = part_target_and_index(cap, k, false);
   part_value();
   coeff_assign(p, cap, k);
 }

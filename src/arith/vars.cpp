@@ -269,6 +269,22 @@ uint32_t element_addr(uint8_t tok, uint16_t ref) {
   }
   return b + kArrayHeaderBytes + index * element_bytes(tok);
 }
+
+// The variable token at tp: its byte and entry (bound now if needed); tp
+// after the token.
+uint16_t take_token(uint8_t& tok) {
+  uint16_t pos = exec::tp;
+  tok = ds8(pos);
+  uint16_t ref = var_ref(pos);
+  exec::tp = uint16_t(pos + 2 + ds8(uint16_t(pos + 1)));
+  return ref;
+}
+
+// The same for an array token; the syntax error for any other token.
+uint16_t take_array_token(uint8_t& tok) {
+  if (!is_array_token(ds8(exec::tp))) raise(Err::Syntax);
+  return take_token(tok);
+}
 }  // namespace
 
 uint32_t array_units(uint8_t tok, uint16_t para) {
@@ -277,11 +293,8 @@ uint32_t array_units(uint8_t tok, uint16_t para) {
 }
 
 void dim_array() {
-  uint16_t pos = exec::tp;
-  uint8_t tok = ds8(pos);
-  if (!is_array_token(tok)) raise(Err::Syntax);
-  uint16_t ref = var_ref(pos);
-  exec::tp = uint16_t(pos + 2 + ds8(uint16_t(pos + 1)));
+  uint8_t tok;
+  uint16_t ref = take_array_token(tok);
   if (var_value(ref) != 0) raise(Err::ArrayTwice);
   uint32_t bound[3] = {0, 0, 0};
   int dims = 0;
@@ -324,11 +337,8 @@ void dim_array() {
 }
 
 void erase_array() {
-  uint16_t pos = exec::tp;
-  uint8_t tok = ds8(pos);
-  if (!is_array_token(tok)) raise(Err::Syntax);
-  uint16_t ref = var_ref(pos);
-  exec::tp = uint16_t(pos + 2 + ds8(uint16_t(pos + 1)));
+  uint8_t tok;
+  uint16_t ref = take_array_token(tok);
   uint16_t para = var_value(ref);
   if (para == 0) raise(Err::Undefined);
   uint32_t units = array_units(tok, para);
@@ -368,10 +378,8 @@ bool reals_stored() {
 // Reading and storing.
 
 Place variable_place() {
-  uint16_t pos = exec::tp;
-  uint8_t tok = ds8(pos);
-  uint16_t ref = var_ref(pos);
-  exec::tp = uint16_t(pos + 2 + ds8(uint16_t(pos + 1)));
+  uint8_t tok;
+  uint16_t ref = take_token(tok);
   switch (tok) {
     case kShortVar: return {Kind::Short, var_entry_lin(ref) + kVarValue};
     case kLongVar: return {Kind::Long, para_lin(var_value(ref))};
@@ -396,22 +404,12 @@ void push_place(Place p) {
 }
 
 void push_variable() {
-  uint16_t pos = exec::tp;
-  uint8_t tok = ds8(pos);
-  uint16_t ref = var_ref(pos);
-  exec::tp = uint16_t(pos + 2 + ds8(uint16_t(pos + 1)));
+  uint8_t tok;
+  uint16_t ref = take_token(tok);
   switch (tok) {
-    case kShortVar: {
-      uint16_t w = var_value(ref);
-      Addr a = push();
-      if (w == 0) {
-        wr16(a, 0);
-      } else {
-        wr16(a, uint16_t(1 | (w & kSign)));
-        wr16(a + 2, uint16_t(w & 0x7FFF));
-      }
+    case kShortVar:
+      push_place({Kind::Short, var_entry_lin(ref) + kVarValue});
       return;
-    }
     case kLongVar:
     case kXLongVar:
       copy_number(push(), para_lin(var_value(ref)));

@@ -56,6 +56,9 @@ extern VarStore g_vs;
 // variable reset clears it.
 extern uint16_t g_modulus;
 
+// The byte count of a string with header h.
+inline uint32_t string_bytes(uint16_t h) { return 2u * len_of(h) - ((h & kSign) ? 1u : 0u); }
+
 inline uint32_t var_entry_lin(uint16_t ref) { return tab_lin(uint16_t(kVarTable + ref)); }
 inline uint16_t var_value(uint16_t ref) { return rd16(var_entry_lin(ref) + kVarValue); }
 inline void set_var_value(uint16_t ref, uint16_t v) { wr16(var_entry_lin(ref) + kVarValue, v); }

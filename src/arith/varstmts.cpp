@@ -274,7 +274,7 @@ void stmt_eval() {
   Addr s = top_addr();
   uint16_t h = hdr(s);
   if (type_of(h) != kString) raise(Err::BadParam);
-  uint32_t n = 2u * len_of(h) - ((h & kSign) ? 1 : 0);
+  uint32_t n = string_bytes(h);
   if (n == 0) {
     drop();
     return;

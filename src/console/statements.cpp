@@ -5,6 +5,7 @@
 #include <string>
 
 #include "arith/eval.h"
+#include "arith/vars.h"
 #include "console/console.h"
 #include "console/graphics_hooks.h"
 #include "console/internal.h"
@@ -101,7 +102,7 @@ uint16_t append_open(const std::string& name) {
 std::string file_name(arith::Addr s) {
   uint16_t h = arith::hdr(s);
   if (arith::type_of(h) != arith::kString) raise(Err::Syntax);
-  uint32_t n = 2u * arith::len_of(h) - ((h & arith::kSign) ? 1 : 0);
+  uint32_t n = arith::string_bytes(h);
   if (n > 31) raise(Err::NameTooLong);
   uint32_t i = 0;
   while (i < n && rd8(s + 2 + i) <= ' ') ++i;
@@ -335,7 +336,7 @@ void stmt_key() {
   arith::Addr s = arith::top_addr();
   uint16_t h = arith::hdr(s);
   if (arith::type_of(h) != arith::kString) raise(Err::BadParam);
-  uint32_t len = 2u * arith::len_of(h) - ((h & arith::kSign) ? 1 : 0);
+  uint32_t len = arith::string_bytes(h);
   std::string text;
   for (uint32_t i = 0; i < len && i < 15; ++i) text += char(rd8(s + 2 + i));
   arith::drop();
