@@ -63,13 +63,22 @@ void each_program_token(F f) {
   while (rec + 5u < text::g_prog.end && ds16(rec) != 0) rec = uint16_t(each_var_token(uint16_t(rec + 5), text::g_prog.end, f) + 1);
 }
 
-void unbind_token(uint16_t pos) {
+// The first two name bytes of a bound token; false when it is not bound.
+bool bound_name(uint16_t pos, uint8_t& c0, uint8_t& c1) {
   uint16_t ref;
   uint8_t b0 = ds8(uint16_t(pos + 2));
-  if (b0 >= kBoundLimit || !valid_ref(pos, ref)) return;
+  if (b0 >= kBoundLimit || !valid_ref(pos, ref)) return false;
   uint32_t e = var_entry_lin(ref);
-  ds8(uint16_t(pos + 2), rd8(e + 2));
-  ds8(uint16_t(pos + 3), uint8_t(rd8(e + 3) ^ ((b0 & kCaseFlag) ? 0x20 : 0)));
+  c0 = rd8(e + 2);
+  c1 = uint8_t(rd8(e + 3) ^ ((b0 & kCaseFlag) ? 0x20 : 0));
+  return true;
+}
+
+void unbind_token(uint16_t pos) {
+  uint8_t c0, c1;
+  if (!bound_name(pos, c0, c1)) return;
+  ds8(uint16_t(pos + 2), c0);
+  ds8(uint16_t(pos + 3), c1);
 }
 
 void unbind_program() { each_program_token(unbind_token); }
@@ -161,6 +170,14 @@ uint16_t bind(uint16_t pos, bool whole, Err bad_ref) {
 }
 
 }  // namespace
+
+int token_name(uint16_t pos, uint8_t* out) {
+  int n = ds8(uint16_t(pos + 1));
+  if (n > kVarNameMax) n = kVarNameMax;
+  for (int i = 0; i < n; ++i) out[i] = ds8(uint16_t(pos + 2 + i));
+  if (n >= 2) bound_name(pos, out[0], out[1]);
+  return n;
+}
 
 uint16_t bind_token(uint16_t pos) { return bind(pos, false, Err::BadProgram); }
 

@@ -74,6 +74,11 @@ inline uint16_t var_ref(uint16_t pos) {
   return bind_token(pos);
 }
 
+// The name bytes of the variable token at pos as they were written (for a
+// bound token from its table entry, in the letter case the token had):
+// writes them to out (room for kVarNameMax bytes) and returns their count.
+int token_name(uint16_t pos, uint8_t* out);
+
 // Binds every variable token of one line of tokens from start to its
 // carriage return, never past limit (an input answer, the text of `eval(`,
 // `val(`). A token that looks bound but names no entry of its kind raises

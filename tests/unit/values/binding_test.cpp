@@ -102,6 +102,17 @@ TEST_F(Binding, BoundTokensHoldTheEntryOffsetAndUnbindingRestoresTheText) {
   EXPECT_EQ(tv::ds8(uint16_t(p + 2)), 0);
   EXPECT_EQ(tv::ds8(uint16_t(p + 3)), 22);
 
+  // The names as written, also while bound: ABC in line 20 keeps its case.
+  f = tv::text::find_line(20);
+  p = uint16_t(f.rec + 6);  // abc, after print
+  ASSERT_EQ(tv::ds8(p), 0x83);
+  p = uint16_t(tv::text::skip_token(0x83, uint16_t(p + 1)) + 1);  // after the comma
+  ASSERT_EQ(tv::ds8(p), 0x83);
+  uint8_t name[kVarNameMax];
+  ASSERT_EQ(token_name(p, name), 3);
+  EXPECT_EQ(std::string(name, name + 3), "ABC");
+  EXPECT_LT(tv::ds8(uint16_t(p + 2)), 0x20);
+
   // Comments and strings are left alone.
   Bytes bound = tt::program_bytes();
   EXPECT_NE(bound, plain);
