@@ -72,20 +72,6 @@ OK
 プログラムあるいは入力した式にエラーがあります 
 プログラムあるいは入力した式にエラーがあります 
 
-=== functions whose libraries are not built yet report the syntax error
-args: -q
---- input
-print sqrt(2)
-print gcd(4, 6)
-print date$
-print version
---- output
-OK 
-プログラムあるいは入力した式にエラーがあります 
-プログラムあるいは入力した式にエラーがあります 
-プログラムあるいは入力した式にエラーがあります 
-プログラムあるいは入力した式にエラーがあります 
-
 === a function's argument list must be closed
 args: -q
 --- input
@@ -96,4 +82,4 @@ print val(1, 2)
 OK 
 プログラムあるいは入力した式にエラーがあります 
 プログラムあるいは入力した式にエラーがあります 
-プログラムあるいは入力した式にエラーがあります 
+パラメータが不適当です 
