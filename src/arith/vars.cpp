@@ -3,6 +3,7 @@
 
 #include "arith/eval.h"
 #include "exec/exec.h"
+#include "funcs/utility.h"
 #include "text/text.h"
 
 namespace tv::arith {
@@ -202,6 +203,7 @@ void clear_variables() {
   wr8(tab_lin(uint16_t(kVarTable + kVarTableBytes)), 0xFF);
   wr16(rem_slot(), 0);
   g_modulus = 0;
+  funcs::random_reset();
   g_vs.top = g_layout.screen_copy_seg;
   g_vs.var_end = kSegVars;
   g_vs.array_start = g_vs.array_end = uint16_t(kSegVars + kArrayMinStart);
