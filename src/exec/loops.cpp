@@ -5,6 +5,8 @@
 // token and reference, the step (sign in bit 15), the body start and the
 // 32-bit count of passes still to run. The count is fixed when the loop
 // starts, so `next` is a counter decrement whatever the variable holds.
+#include <cstring>
+
 #include "arith/eval.h"
 #include "arith/kernels.h"
 #include "arith/vars.h"
@@ -35,13 +37,12 @@ struct ForFrame {
 uint32_t frame_lin(int i) { return tab_lin(uint16_t(kForStack + i * kForFrameBytes)); }
 
 void write_frame(int i, const ForFrame& f) {
-  uint32_t a = frame_lin(i);
-  wr8(a, f.kind);
-  wr16(a + 1, f.ref);
-  wr16(a + 3, f.step);
-  wr16(a + 5, f.body);
-  wr16(a + 7, uint16_t(f.count));
-  wr16(a + 9, uint16_t(f.count >> 16));
+  uint8_t* a = g_mem + frame_lin(i);
+  a[0] = f.kind;
+  std::memcpy(a + 1, &f.ref, 2);
+  std::memcpy(a + 3, &f.step, 2);
+  std::memcpy(a + 5, &f.body, 2);
+  std::memcpy(a + 7, &f.count, 4);
 }
 
 // The magnitude of an integer of at most two words (more: not allowed).
@@ -118,17 +119,21 @@ void step_long(uint16_t para, uint16_t step) {
   // The common case: a non-negative integer counted up, with room for one
   // more word in its block.
   int n = h & arith::kLenMask;
-  if ((h & 0xFC00) == 0 && !(step & 0x8000) && n < arith::g_set.word) {
-    uint32_t w = a + 2;
+  if ((h & 0xFC00) == 0 && !(step & 0x8000) && n < arith::g_set.word && a + 2u * kEntryWords <= kMemBytes) {
+    uint8_t* w = g_mem + a + 2;
     uint32_t carry = mag;
     for (int i = 0; i < n && carry; ++i) {
-      uint32_t s = uint32_t(rd16(w + 2 * uint32_t(i))) + carry;
-      wr16(w + 2 * uint32_t(i), uint16_t(s));
+      uint16_t x;
+      std::memcpy(&x, w + 2 * i, 2);
+      uint32_t s = uint32_t(x) + carry;
+      x = uint16_t(s);
+      std::memcpy(w + 2 * i, &x, 2);
       carry = s >> 16;
     }
     if (carry) {
-      wr16(w + 2 * uint32_t(n), uint16_t(carry));
-      wr16(a, uint16_t(n + 1));
+      uint16_t c = uint16_t(carry), nh = uint16_t(n + 1);
+      std::memcpy(w + 2 * n, &c, 2);
+      std::memcpy(g_mem + a, &nh, 2);
     }
     return;
   }
@@ -217,24 +222,27 @@ void stmt_for() {
 void stmt_next() {
   if (g_stacks.for_depth == 0) raise(Err::NoFor);
   int i = g_stacks.for_depth - 1;
-  uint32_t a = frame_lin(i);
-  uint8_t kind = rd8(a);
-  uint16_t ref = rd16(a + 1);
+  // The frames lie inside the tables segment, far from the end of memory.
+  uint8_t* f = g_mem + frame_lin(i);
+  uint8_t kind = f[0];
+  uint16_t ref, step, body;
+  uint32_t count;
+  std::memcpy(&ref, f + 1, 2);
+  std::memcpy(&step, f + 3, 2);
+  std::memcpy(&body, f + 5, 2);
+  std::memcpy(&count, f + 7, 4);
   uint8_t v = ds8(tp);
   if (arith::is_var_token(v)) {
     if (v != kind || arith::loop_var_ref(tp) != ref) raise(Err::NextVar);
     tp = text::skip_token(v, uint16_t(tp + 1));
   }
-  uint16_t step = rd16(a + 3);
   if (kind == arith::kShortVar)
     step_short(ref, step);
   else
     step_long(ref, step);
-  uint32_t count = (uint32_t(rd16(a + 7)) | uint32_t(rd16(a + 9)) << 16) - 1;
-  if (count != 0) {
-    wr16(a + 7, uint16_t(count));
-    wr16(a + 9, uint16_t(count >> 16));
-    tp = rd16(a + 5);
+  if (--count != 0) {
+    std::memcpy(f + 7, &count, 4);
+    tp = body;
     return;
   }
   g_stacks.for_depth = uint8_t(i);

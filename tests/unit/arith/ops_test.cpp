@@ -278,3 +278,36 @@ TEST_F(Ops, PolynomialsGoToTheirHook) {
 
 }  // namespace
 }  // namespace tvtest
+
+namespace tvtest {
+namespace {
+
+// + and - on integers of every small length (the 64-bit fast path) and just
+// beyond it, against GMP.
+TEST_F(Ops, AddSubtractSmallIntegersAgainstGmp) {
+  Rng rng;
+  for (int round = 0; round < 400; ++round)
+    for (int la = 0; la <= 4; ++la)
+      for (int lb = 0; lb <= 4; ++lb) {
+        Z a = la ? rng.of_words(la, rng.g() & 1) : Z(0), b = lb ? rng.of_words(lb, rng.g() & 1) : Z(0);
+        for (int sub = 0; sub < 2; ++sub) {
+          calc_reset();
+          put(push(), a);
+          put(push(), b);
+          if (sub)
+            op_sub();
+          else
+            op_add();
+          Z want;
+          if (sub)
+            mpz_sub(want.v, a.v, b.v);
+          else
+            mpz_add(want.v, a.v, b.v);
+          ASSERT_EQ(get(top_addr()).str(), want.str()) << la << " " << lb << " " << sub;
+          ASSERT_TRUE(normalised(top_addr()));
+        }
+      }
+}
+
+}  // namespace
+}  // namespace tvtest
