@@ -132,8 +132,11 @@ int rows_for(uint32_t cells) {
 
 // ---------------------------------------------------------------------------
 // Listing pause and keys: Ctrl-S holds the listing until a key is pressed,
-// Ctrl-C ends it with "OK " as a finished direct command.
+// Ctrl-C ends it with "OK " as a finished direct command. Only a key typed
+// at the terminal while the listing runs counts; batch input is never a
+// key held during a listing.
 void listing_keys() {
+  if (!host::options().interactive) return;
   int k = host::bios_key_peek();
   if (k < 0) return;
   if ((k & 0xFF) == 0x13) {
