@@ -54,7 +54,9 @@ FileName apply_name_rules(std::string_view value, const char* default_ext, bool 
   size_t i = 0;
   while (i < value.size() && uint8_t(value[i]) <= ' ') ++i;
   std::string s;
-  if (i < value.size() && value[i] == '.') s = "*";
+  // ".tq" stands for "*.tq"; a path that begins with ".." or ".\" is left alone.
+  if (i < value.size() && value[i] == '.' && !(i + 1 < value.size() && (value[i + 1] == '.' || value[i + 1] == '\\')))
+    s += '*';
   for (; i < value.size(); ++i) {
     char c = value[i];
     if (c == '"' || c == ' ') break;

@@ -203,6 +203,24 @@ void write_keyword_a(Writer& w, const Reader& r, uint8_t code, uint32_t after) {
   }
 }
 
+// A keyword of table C or D: a space before it (unless the text ends in a
+// separator) and after it when asked, two before a comma where the comma
+// rule takes one back.
+void write_prefixed(Writer& w, const Reader& r, Table table, uint8_t code, uint32_t next, bool space_before,
+                    bool space_after, bool two_before_comma) {
+  const char* text = code >= 0x80 ? keyword_text(table, code) : nullptr;
+  if (!text) return;
+  if (space_before && !w.after_separator()) w.space();
+  w.put(text);
+  if (!space_after) return;
+  if (two_before_comma && next && r.at(next) == kComma) {
+    w.put(' ');
+    w.put(' ');
+  } else {
+    w.space();
+  }
+}
+
 }  // namespace
 
 VarName variable_name(uint16_t pos) {
@@ -253,22 +271,11 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
         next = p + 1;
       }
     } else if (t == 0x80) {
-      uint8_t code = r.at(p + 1);
+      const uint8_t code = r.at(p + 1);
       next = token_end(r, t, p);
-      const char* text = code >= 0x80 ? keyword_text(Table::C, code) : nullptr;
-      if (text) {
-        bool command = code < 0xB0;
-        if (command && code != kDate && code != kTime && !w.after_separator()) w.space();
-        w.put(text);
-        if (command) {
-          if (code == kConsole && next && r.at(next) == kComma) {
-            w.put(' ');
-            w.put(' ');
-          } else {
-            w.space();
-          }
-        }
-      }
+      const bool command = code < 0xB0;
+      write_prefixed(w, r, Table::C, code, next, command && code != kDate && code != kTime, command,
+                     code == kConsole);
     } else if (t <= 0x86) {  // variable reference
       next = token_end(r, t, p);
       if (!next) break;
@@ -284,22 +291,10 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
         w.put(' ');
       }
     } else if (t == 0xB2) {
-      uint8_t code = r.at(p + 1);
+      const uint8_t code = r.at(p + 1);
       next = token_end(r, t, p);
-      const char* text = code >= 0x80 ? keyword_text(Table::D, code) : nullptr;
-      if (text) {
-        bool statement = code < 0xC0;
-        if (statement && code != kDefseg && !w.after_separator()) w.space();
-        w.put(text);
-        if (statement && code != kDefseg) {
-          if ((code == kGlocate || code == kGcolor) && r.at(next) == kComma) {
-            w.put(' ');
-            w.put(' ');
-          } else {
-            w.space();
-          }
-        }
-      }
+      const bool statement = code < 0xC0 && code != kDefseg;
+      write_prefixed(w, r, Table::D, code, next, statement, statement, code == kGlocate || code == kGcolor);
     } else if (t == 0xF0 || t == 0xF1 || t == 0xF2) {
       next = write_literal(w, r, p);
     } else if (t == 0xF4) {  // a resolved line reference: the number of its target line
