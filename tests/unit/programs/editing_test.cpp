@@ -150,6 +150,31 @@ TEST_F(Editing, AutoOffersTheNextNumber) {
   tv::g_auto_mode = false;
 }
 
+TEST_F(Editing, LlistAddsThePrinterForTheListing) {
+  program({"10 print 1", "20 print 2"});
+  static std::string printed;
+  printed.clear();
+  tv::console::g_host.printer_put = [](uint8_t c) { printed += char(c); };
+  tt::g_out.clear();
+  EXPECT_EQ(tt::run("llist 20"), tt::kEnd);
+  EXPECT_EQ(printed, "   20   print 2\r\n");
+  EXPECT_EQ(tt::g_out, "   20   print 2\r\n");
+  EXPECT_EQ(tv::console::g_out_mask & tv::console::kToPrinter, 0);
+}
+
+TEST_F(Editing, BreakStopsAListing) {
+  program({"10 print 1", "20 print 2", "30 print 3"});
+  // The break key arrives while the first line is written.
+  tv::console::g_host.transcript_put = [](uint8_t c) {
+    tt::g_out += char(c);
+    if (c == '\n') tv::exec::request_break();
+  };
+  tt::g_out.clear();
+  EXPECT_EQ(tt::run("list"), tt::kEnd);
+  tv::exec::clear_break_request();
+  EXPECT_EQ(tt::g_out, "   10   print 1\r\n");
+}
+
 TEST_F(Editing, EditPutsTheCursorOnTheLine) {
   for (int n = 10; n <= 300; n += 10) tt::enter(std::to_string(n) + " print " + std::to_string(n));
   EXPECT_EQ(tt::run("edit 200"), tt::kPromptQuiet);
