@@ -338,6 +338,32 @@ TEST_F(Chooser, ListShowsNameSizeAndPrompt) {
   EXPECT_EQ(row0.substr(0, 32), "P1           1  P2           1  ");
 }
 
+// The display attributes of row 0 as the chooser last drew them.
+uint8_t g_row0_attr[80];
+
+TEST_F(Chooser, EscLeavesTheOldProgram) {
+  tv::console::g_host.display_cell = [](int r, int c, uint8_t, uint8_t a) {
+    if (r == 0 && c < 80) g_row0_attr[c] = a;
+  };
+  // While a key is awaited the first entry is highlighted: 14 cells with
+  // the attribute's halves swapped.
+  static bool highlighted = false;
+  tv::console::g_host.key_read = [] {
+    highlighted = g_row0_attr[0] == 0x70 && g_row0_attr[13] == 0x70 && g_row0_attr[14] == 0x07;
+    return scripted_key();
+  };
+  keys({27});
+  EXPECT_EQ(tt::run("load"), tt::kPromptOk);
+  EXPECT_TRUE(highlighted);
+  EXPECT_EQ(g_row0_attr[0], 0x07);  // taken off again
+  EXPECT_EQ(tt::program_bytes(), old_);
+  EXPECT_NE(tv::host::cp932_to_utf8(tt::g_out).find("<RET>：選択\t<ESC>：中止\t<SPACE>：内容表示\r\n"),
+            std::string::npos);
+  // The cursor waits on the row below the prompt line.
+  EXPECT_EQ(tv::console::cursor_row(), 3);
+  EXPECT_EQ(tv::console::cursor_col(), 0);
+}
+
 TEST_F(Chooser, EnterPrintsTheCommandAsTyped) {
   keys({13});
   tt::g_out.clear();
