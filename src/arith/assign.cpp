@@ -7,14 +7,9 @@
 #include "exec/handlers.h"
 #include "funcs/dispatch.h"
 
-namespace tv::exec {
-
-using namespace tv::arith;
+namespace tv::arith {
 
 namespace {
-
-constexpr uint8_t kEquals = 0xD1, kComma = 0xC2;
-
 // Two-operand operators that may stand before "=" (a op= x).
 constexpr bool is_compound(uint8_t t) {
   switch (t) {
@@ -25,6 +20,37 @@ constexpr bool is_compound(uint8_t t) {
       return false;
   }
 }
+}  // namespace
+
+Place assign_at_tp() {
+  using exec::tp;
+  Place p = variable_place();
+  uint8_t t = ds8(tp);
+  if (t == 0xD1) {
+    ++tp;
+    eval();
+  } else if (is_compound(t) && ds8(uint16_t(tp + 1)) == 0xD1) {
+    tp = uint16_t(tp + 2);
+    push_place(p);
+    eval();
+    apply_operator(t);
+  } else {
+    raise(Err::Syntax);
+  }
+  store_place(p, top_addr());
+  drop();
+  return p;
+}
+
+}  // namespace tv::arith
+
+namespace tv::exec {
+
+using namespace tv::arith;
+
+namespace {
+
+constexpr uint8_t kEquals = 0xD1, kComma = 0xC2;
 
 void expect(uint8_t t) {
   if (ds8(tp) != t) raise(Err::Syntax);
@@ -41,6 +67,16 @@ Place part_target(uint16_t& cap) {
   return p;
 }
 
+// The target, "," and the index k (at least 1 when positive) of mid( and
+// member(.
+Place part_target_and_index(uint16_t& cap, uint16_t& k, bool positive) {
+  Place p = part_target(cap);
+  expect(kComma);
+  k = funcs::small_arg();
+  if (positive && k == 0) raise(Err::BadParam);
+  return p;
+}
+
 // The value of the right side of a part assignment, after ")" and "=".
 Addr part_value() {
   expect(')');
@@ -53,31 +89,14 @@ Addr part_value() {
 
 void stmt_assign() {
   --tp;
-  Place p = variable_place();
-  uint8_t t = ds8(tp);
-  if (t == kEquals) {
-    ++tp;
-    eval();
-  } else if (is_compound(t) && ds8(uint16_t(tp + 1)) == kEquals) {
-    tp = uint16_t(tp + 2);
-    push_place(p);
-    eval();
-    apply_operator(t);
-  } else {
-    raise(Err::Syntax);
-  }
-  store_place(p, top_addr());
-  drop();
+  assign_at_tp();
 }
 
 // mid(v, position [, length]) = s: the selected bytes of the string in v are
 // overwritten by the first bytes of s; the length of v never changes.
 void stmt_mid_assign() {
-  uint16_t cap;
-  Place p = part_target(cap);
-  expect(kComma);
-  uint16_t k = funcs::small_arg();
-  if (k == 0) raise(Err::BadParam);
+  uint16_t cap, k;
+  Place p = part_target_and_index(cap, k, true);
   uint32_t n = 1;
   if (ds8(tp) == kComma) {
     ++tp;
@@ -91,8 +110,8 @@ void stmt_mid_assign() {
   Addr s = part_value();
   uint16_t hs = hdr(s), hv = hdr(p.addr);
   if (type_of(hs) != kString || type_of(hv) != kString) raise(Err::BadParam);
-  uint32_t bs = 2u * len_of(hs) - ((hs & kSign) ? 1 : 0);
-  uint32_t bv = 2u * len_of(hv) - ((hv & kSign) ? 1 : 0);
+  uint32_t bs = string_bytes(hs);
+  uint32_t bv = string_bytes(hv);
   uint32_t avail = k <= bv ? bv - k + 1 : 0;
   uint32_t count = n < avail ? n : avail;
   if (bs < count) count = bs;
@@ -103,11 +122,8 @@ void stmt_mid_assign() {
 // member(v, k) = x: element k (from 1) of the packed value in v replaced by
 // x; zero elements are appended first when k is beyond the count.
 void stmt_member_assign() {
-  uint16_t cap;
-  Place p = part_target(cap);
-  expect(kComma);
-  uint16_t k = funcs::small_arg();
-  if (k == 0) raise(Err::BadParam);
+  uint16_t cap, k;
+  Place p = part_target_and_index(cap, k, true);
   Addr x = part_value();
   Addr v = p.addr;
   if (type_of(hdr(v)) != kPacked) raise(Err::BadParam);
@@ -140,10 +156,8 @@ void stmt_member_assign() {
 
 // coeff(v, k) = x: the coefficient of degree k of the polynomial in v.
 void stmt_coeff_assign() {
-  uint16_t cap;
-  Place p = part_target(cap);
-  expect(kComma);
-  uint16_t k = funcs::small_arg();
+  uint16_t cap, k;
+  Place p = part_target_and_index(cap, k, false);
   part_value();
   coeff_assign(p, cap, k);
 }

@@ -65,6 +65,17 @@ constexpr OpFn kOps[32] = {
 };
 
 // A numeric literal at tp (0xF0, 0xF1, 0xF2): pushes it, tp after it.
+// A Number stored inline in the text at position at (its header holds the
+// payload length only): pushed; returns the position after it.
+uint16_t push_inline_number(uint16_t at) {
+  int n = len_of(ds16(at));
+  if (n > kMaxWords) raise(Err::TooLarge);
+  Addr a = push();
+  mem_move(a, ds(at), 2u + 2u * uint32_t(n));
+  wr16(a, uint16_t(n));
+  return uint16_t(at + 2 + 2 * n);
+}
+
 void push_literal() {
   uint8_t t = ds8(tp);
   if (t == 0xF0) {
@@ -81,12 +92,7 @@ void push_literal() {
     }
     tp = uint16_t(tp + 3);
   } else {
-    int n = len_of(ds16(uint16_t(tp + 1)));
-    if (n > kMaxWords) raise(Err::TooLarge);
-    Addr a = push();
-    mem_move(a, ds(uint16_t(tp + 1)), 2u + 2u * uint32_t(n));
-    wr16(a, uint16_t(n));
-    tp = uint16_t(tp + 3 + 2 * n);
+    tp = push_inline_number(uint16_t(tp + 1));
   }
 }
 
@@ -221,15 +227,9 @@ void read_operand() {
       case 0x9E:
         imaginary_unit();
         return;
-      case 0xBB: {  // hexadecimal literal: 0xBB 0xF2 and an inline Number
-        int n = len_of(ds16(uint16_t(tp + 2)));
-        if (n > kMaxWords) raise(Err::TooLarge);
-        Addr a = push();
-        mem_move(a, ds(uint16_t(tp + 2)), 2u + 2u * uint32_t(n));
-        wr16(a, uint16_t(n));
-        tp = uint16_t(tp + 4 + 2 * n);
+      case 0xBB:  // hexadecimal literal: 0xBB 0xF2 and an inline Number
+        tp = push_inline_number(uint16_t(tp + 2));
         return;
-      }
       case 0xA3:  // res
         ++tp;
         copy_number(push(), rem_slot());
@@ -247,7 +247,8 @@ void read_operand() {
         funcs::call_second();
         return;
       default:
-        raise(t < 0x80 ? Err::BadParam : Err::Syntax);
+        // The end of the line where an operand should be: an operand is missing.
+        raise(t < 0x80 && t != 0x0D ? Err::BadParam : Err::Syntax);
     }
   }
 }
@@ -382,8 +383,8 @@ int ordering(Addr l, Addr r) {
   uint16_t tl = type_of(hl), tr = type_of(hr);
   if (is_int_or_real(hl) && is_int_or_real(hr)) return k_cmp(l, r);
   if (tl == kString && tr == kString) {
-    uint32_t nl = 2u * len_of(hl) - ((hl & kSign) ? 1 : 0);
-    uint32_t nr = 2u * len_of(hr) - ((hr & kSign) ? 1 : 0);
+    uint32_t nl = string_bytes(hl);
+    uint32_t nr = string_bytes(hr);
     uint32_t n = nl < nr ? nl : nr;
     for (uint32_t i = 0; i < n; ++i) {
       uint8_t a = rd8(l + 2 + i), b = rd8(r + 2 + i);

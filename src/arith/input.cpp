@@ -46,6 +46,7 @@ constexpr uint16_t kNoQuestionMark = 0, kBrokenOff = 0xFFFF;
 // broke the input off and the program, stopped at the statement (stmt, its
 // token), was continued.
 uint16_t ask(uint16_t stmt, uint16_t prompt, uint16_t prompt_end) {
+  if (redirected_input_line()) return kInputText;
   for (uint16_t p = prompt; p < prompt_end; ++p) console::put_char(ds8(p));
   console::put_text("? ");
   if (!console::edit_keys()) {

@@ -43,6 +43,10 @@ void input_file_statement();
 void restore_file_statement();
 // `input =` (input redirected to a file), text pointer after `=`.
 void input_redirect_statement();
+// While input is redirected to a file: reads its next line into the input
+// line buffer (with its length word) and returns true; `input` then takes
+// the whole line as the answer. False when input is not redirected.
+bool redirected_input_line();
 // `clr time` (text pointer after `time`), `clr block` (after `block`) and
 // `clr` of an `ema(` array (after `ema(`).
 void clr_time();

@@ -36,7 +36,7 @@ bool same_name(uint32_t e, uint16_t text, int n) {
 // A token whose first name bytes hold a table offset: the offset, when it
 // names an entry of the token's kind.
 bool valid_ref(uint16_t pos, uint16_t& ref) {
-  ref = uint16_t(ds8(uint16_t(pos + 2)) << 8 | ds8(uint16_t(pos + 3)));
+  ref = uint16_t((ds8(uint16_t(pos + 2)) & 0x0F) << 8 | ds8(uint16_t(pos + 3)));
   return ref < kVarTableBytes && ref % kVarEntryBytes == 0 && rd8(var_entry_lin(ref)) == ds8(pos);
 }
 
@@ -63,12 +63,22 @@ void each_program_token(F f) {
   while (rec + 5u < text::g_prog.end && ds16(rec) != 0) rec = uint16_t(each_var_token(uint16_t(rec + 5), text::g_prog.end, f) + 1);
 }
 
-void unbind_token(uint16_t pos) {
+// The first two name bytes of a bound token; false when it is not bound.
+bool bound_name(uint16_t pos, uint8_t& c0, uint8_t& c1) {
   uint16_t ref;
-  if (ds8(uint16_t(pos + 2)) >= 0x10 || !valid_ref(pos, ref)) return;
+  uint8_t b0 = ds8(uint16_t(pos + 2));
+  if (b0 >= kBoundLimit || !valid_ref(pos, ref)) return false;
   uint32_t e = var_entry_lin(ref);
-  ds8(uint16_t(pos + 2), rd8(e + 2));
-  ds8(uint16_t(pos + 3), rd8(e + 3));
+  c0 = rd8(e + 2);
+  c1 = uint8_t(rd8(e + 3) ^ ((b0 & kCaseFlag) ? 0x20 : 0));
+  return true;
+}
+
+void unbind_token(uint16_t pos) {
+  uint8_t c0, c1;
+  if (!bound_name(pos, c0, c1)) return;
+  ds8(uint16_t(pos + 2), c0);
+  ds8(uint16_t(pos + 3), c1);
 }
 
 void unbind_program() { each_program_token(unbind_token); }
@@ -147,17 +157,27 @@ uint16_t bind(uint16_t pos, bool whole, Err bad_ref) {
   uint8_t n = ds8(uint16_t(pos + 1));
   if (n < 2 || n > kVarNameMax) raise(bad_ref);
   uint16_t ref;
-  if (ds8(uint16_t(pos + 2)) < 0x10) {
+  if (ds8(uint16_t(pos + 2)) < kBoundLimit) {
     if (!valid_ref(pos, ref)) raise(bad_ref);
     return ref;
   }
   ref = find_or_create(ds8(pos), uint16_t(pos + 2), n, whole);
-  ds8(uint16_t(pos + 2), uint8_t(ref >> 8));
+  // The first bytes are equal; the second may differ in letter case.
+  bool other_case = ds8(uint16_t(pos + 3)) != rd8(var_entry_lin(ref) + 3);
+  ds8(uint16_t(pos + 2), uint8_t(ref >> 8 | (other_case ? kCaseFlag : 0)));
   ds8(uint16_t(pos + 3), uint8_t(ref));
   return ref;
 }
 
 }  // namespace
+
+int token_name(uint16_t pos, uint8_t* out) {
+  int n = ds8(uint16_t(pos + 1));
+  if (n > kVarNameMax) n = kVarNameMax;
+  for (int i = 0; i < n; ++i) out[i] = ds8(uint16_t(pos + 2 + i));
+  if (n >= 2) bound_name(pos, out[0], out[1]);
+  return n;
+}
 
 uint16_t bind_token(uint16_t pos) { return bind(pos, false, Err::BadProgram); }
 
@@ -266,6 +286,22 @@ uint32_t element_addr(uint8_t tok, uint16_t ref) {
   }
   return b + kArrayHeaderBytes + index * element_bytes(tok);
 }
+
+// The variable token at tp: its byte and entry (bound now if needed); tp
+// after the token.
+uint16_t take_token(uint8_t& tok) {
+  uint16_t pos = exec::tp;
+  tok = ds8(pos);
+  uint16_t ref = var_ref(pos);
+  exec::tp = uint16_t(pos + 2 + ds8(uint16_t(pos + 1)));
+  return ref;
+}
+
+// The same for an array token; the syntax error for any other token.
+uint16_t take_array_token(uint8_t& tok) {
+  if (!is_array_token(ds8(exec::tp))) raise(Err::Syntax);
+  return take_token(tok);
+}
 }  // namespace
 
 uint32_t array_units(uint8_t tok, uint16_t para) {
@@ -274,11 +310,8 @@ uint32_t array_units(uint8_t tok, uint16_t para) {
 }
 
 void dim_array() {
-  uint16_t pos = exec::tp;
-  uint8_t tok = ds8(pos);
-  if (!is_array_token(tok)) raise(Err::Syntax);
-  uint16_t ref = var_ref(pos);
-  exec::tp = uint16_t(pos + 2 + ds8(uint16_t(pos + 1)));
+  uint8_t tok;
+  uint16_t ref = take_array_token(tok);
   if (var_value(ref) != 0) raise(Err::ArrayTwice);
   uint32_t bound[3] = {0, 0, 0};
   int dims = 0;
@@ -321,11 +354,8 @@ void dim_array() {
 }
 
 void erase_array() {
-  uint16_t pos = exec::tp;
-  uint8_t tok = ds8(pos);
-  if (!is_array_token(tok)) raise(Err::Syntax);
-  uint16_t ref = var_ref(pos);
-  exec::tp = uint16_t(pos + 2 + ds8(uint16_t(pos + 1)));
+  uint8_t tok;
+  uint16_t ref = take_array_token(tok);
   uint16_t para = var_value(ref);
   if (para == 0) raise(Err::Undefined);
   uint32_t units = array_units(tok, para);
@@ -365,10 +395,8 @@ bool reals_stored() {
 // Reading and storing.
 
 Place variable_place() {
-  uint16_t pos = exec::tp;
-  uint8_t tok = ds8(pos);
-  uint16_t ref = var_ref(pos);
-  exec::tp = uint16_t(pos + 2 + ds8(uint16_t(pos + 1)));
+  uint8_t tok;
+  uint16_t ref = take_token(tok);
   switch (tok) {
     case kShortVar: return {Kind::Short, var_entry_lin(ref) + kVarValue};
     case kLongVar: return {Kind::Long, para_lin(var_value(ref))};
@@ -393,22 +421,12 @@ void push_place(Place p) {
 }
 
 void push_variable() {
-  uint16_t pos = exec::tp;
-  uint8_t tok = ds8(pos);
-  uint16_t ref = var_ref(pos);
-  exec::tp = uint16_t(pos + 2 + ds8(uint16_t(pos + 1)));
+  uint8_t tok;
+  uint16_t ref = take_token(tok);
   switch (tok) {
-    case kShortVar: {
-      uint16_t w = var_value(ref);
-      Addr a = push();
-      if (w == 0) {
-        wr16(a, 0);
-      } else {
-        wr16(a, uint16_t(1 | (w & kSign)));
-        wr16(a + 2, uint16_t(w & 0x7FFF));
-      }
+    case kShortVar:
+      push_place({Kind::Short, var_entry_lin(ref) + kVarValue});
       return;
-    }
     case kLongVar:
     case kXLongVar:
       copy_number(push(), para_lin(var_value(ref)));

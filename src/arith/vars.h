@@ -10,9 +10,11 @@
 // 0xFF follows the last entry.
 //
 // A bound variable token holds, in place of its first two name bytes, the
-// table offset of its entry, high byte first. A name never begins with a
-// byte below 0x41, and entry offsets stay below 0x1000, so a first name byte
-// below 0x10 marks a bound token.
+// table offset of its entry, high byte first; bit 4 of the first byte is set
+// when the second name byte differed from the entry's in letter case, so
+// that unbinding gives the text back exactly as it was. A name never begins
+// with a byte below 0x41, and entry offsets stay below 0x1000, so a first
+// byte below 0x20 marks a bound token.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +56,9 @@ extern VarStore g_vs;
 // variable reset clears it.
 extern uint16_t g_modulus;
 
+// The byte count of a string with header h.
+inline uint32_t string_bytes(uint16_t h) { return 2u * len_of(h) - ((h & kSign) ? 1u : 0u); }
+
 inline uint32_t var_entry_lin(uint16_t ref) { return tab_lin(uint16_t(kVarTable + ref)); }
 inline uint16_t var_value(uint16_t ref) { return rd16(var_entry_lin(ref) + kVarValue); }
 inline void set_var_value(uint16_t ref, uint16_t v) { wr16(var_entry_lin(ref) + kVarValue, v); }
@@ -62,11 +67,17 @@ inline uint32_t para_lin(uint16_t para) { return uint32_t(para) << 4; }
 // The entry of the variable token at position pos (its token byte), binding
 // it first when it still holds its name (creating the variable if needed).
 uint16_t bind_token(uint16_t pos);
+inline constexpr uint8_t kBoundLimit = 0x20, kCaseFlag = 0x10;
 inline uint16_t var_ref(uint16_t pos) {
   uint8_t b0 = ds8(uint16_t(pos + 2));
-  if (b0 < 0x10) return uint16_t(b0 << 8 | ds8(uint16_t(pos + 3)));
+  if (b0 < kBoundLimit) return uint16_t((b0 & 0x0F) << 8 | ds8(uint16_t(pos + 3)));
   return bind_token(pos);
 }
+
+// The name bytes of the variable token at pos as they were written (for a
+// bound token from its table entry, in the letter case the token had):
+// writes them to out (room for kVarNameMax bytes) and returns their count.
+int token_name(uint16_t pos, uint8_t* out);
 
 // Binds every variable token of one line of tokens from start to its
 // carriage return, never past limit (an input answer, the text of `eval(`,
@@ -98,6 +109,11 @@ struct Place {
 // "配列の添数が不適当です" for bad subscripts, "未定義変数、配列を参照しました"
 // for an array that is not dimensioned.
 Place variable_place();
+// The assignment whose variable or array element token is at tp:
+// `= expression`, or a two-operand operator and "=" (a += 1); stores the
+// value by the storing rules and returns the place. tp after the expression.
+// The syntax error when neither follows the variable.
+Place assign_at_tp();
 // Pushes the value of the variable or array element at tp (the evaluator's
 // operand); tp after it.
 void push_variable();

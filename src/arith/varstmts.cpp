@@ -261,9 +261,9 @@ void stmt_school() {
   uint16_t p = on ? 5 : 4;
   uint16_t w = on ? g_set.word : 540;
   if (p != g_set.point) prepare_point_change();
-  bool realloc = w != g_set.word && !(p != g_set.point && g_direct_mode);
+  bool new_word = w != g_set.word;
   set_school(on);
-  if (realloc) reallocate_variables();
+  if (new_word) reallocate_variables();
 }
 
 // eval( s ): the string's statements run in a calculation-stack entry of
@@ -274,7 +274,7 @@ void stmt_eval() {
   Addr s = top_addr();
   uint16_t h = hdr(s);
   if (type_of(h) != kString) raise(Err::BadParam);
-  uint32_t n = 2u * len_of(h) - ((h & kSign) ? 1 : 0);
+  uint32_t n = string_bytes(h);
   if (n == 0) {
     drop();
     return;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "arith/eval.h"
+#include "arith/vars.h"
 #include "console/console.h"
 #include "console/graphics_hooks.h"
 #include "console/internal.h"
@@ -68,19 +69,16 @@ void file_put(int f, uint8_t c) {
 void print_file_put(uint8_t c) { file_put(0, c); }
 void lprint_file_put(uint8_t c) { file_put(1, c); }
 
-// Opening for appending: the name is probed by renaming the file to a
-// temporary name and back; an existing file is positioned at its end, over
-// a final end-of-file mark; a missing one is created.
+// Opening for appending: the name is checked first (a bad drive or
+// directory is a disk error); an existing file is positioned at its end,
+// over a final end-of-file mark; a missing one is created. (Probing the name
+// by renaming the file away and back, as on DOS, would change the letter
+// case of the host file's name here, so the name is resolved instead.)
 uint16_t append_open(const std::string& name) {
   namespace dos = host::dos;
-  std::string temp = "tqdummy.$$$";
-  if (name.size() >= 2 && name[1] == ':') temp = name.substr(0, 2) + temp;
-  int e = dos::rename(name, temp);
-  if (e == dos::kOk) {
-    if (dos::rename(temp, name) != dos::kOk) raise(Err::Disk);
-  } else if (e != dos::kFileNotFound) {
-    raise(Err::Disk);
-  }
+  std::string host_name;
+  int e = dos::host_path(name, host_name);
+  if (e != dos::kOk && e != dos::kFileNotFound) raise(Err::Disk);
   uint16_t h = 0;
   e = dos::open(name, dos::kReadWrite, h);
   if (e == dos::kOk) {
@@ -104,7 +102,7 @@ uint16_t append_open(const std::string& name) {
 std::string file_name(arith::Addr s) {
   uint16_t h = arith::hdr(s);
   if (arith::type_of(h) != arith::kString) raise(Err::Syntax);
-  uint32_t n = 2u * arith::len_of(h) - ((h & arith::kSign) ? 1 : 0);
+  uint32_t n = arith::string_bytes(h);
   if (n > 31) raise(Err::NameTooLong);
   uint32_t i = 0;
   while (i < n && rd8(s + 2 + i) <= ' ') ++i;
@@ -338,7 +336,7 @@ void stmt_key() {
   arith::Addr s = arith::top_addr();
   uint16_t h = arith::hdr(s);
   if (arith::type_of(h) != arith::kString) raise(Err::BadParam);
-  uint32_t len = 2u * arith::len_of(h) - ((h & arith::kSign) ? 1 : 0);
+  uint32_t len = arith::string_bytes(h);
   std::string text;
   for (uint32_t i = 0; i < len && i < 15; ++i) text += char(rd8(s + 2 + i));
   arith::drop();

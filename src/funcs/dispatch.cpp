@@ -303,7 +303,7 @@ void fn_val() {
   uint16_t h = arith::hdr(s);
   if (h == 0) return;
   if (arith::type_of(h) != arith::kString) raise(Err::BadParam);
-  uint32_t n = 2u * arith::len_of(h) - ((h & arith::kSign) ? 1 : 0);
+  uint32_t n = arith::string_bytes(h);
   if (n == 0) {
     wr16(s, 0);
     return;
