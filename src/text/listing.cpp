@@ -147,11 +147,11 @@ uint32_t write_hex(Writer& w, const Reader& r, uint32_t p) {
   return next;
 }
 
-// The name bytes of a variable or label token (at linear address name),
-// without the zero byte that pads a one-byte variable name.
-void write_name(Writer& w, uint32_t name, uint8_t n) {
-  if (n == 2 && rd8(name + 1) == 0) n = 1;
-  for (uint8_t i = 0; i < n; ++i) w.put(rd8(name + i));
+// The name bytes of a variable or label token, without the zero byte that
+// pads a one-byte variable name.
+void write_name(Writer& w, const uint8_t* name, uint8_t n) {
+  if (n == 2 && name[1] == 0) n = 1;
+  for (uint8_t i = 0; i < n; ++i) w.put(name[i]);
 }
 
 // Length of the token at p (whose byte is t) in the record, without raising:
@@ -224,14 +224,9 @@ void write_prefixed(Writer& w, const Reader& r, Table table, uint8_t code, uint3
 }  // namespace
 
 VarName variable_name(uint16_t pos) {
-  uint8_t b0 = ds8(uint16_t(pos + 2));
-  if (b0 < 0x10) {
-    uint16_t ref = uint16_t(b0 << 8 | ds8(uint16_t(pos + 3)));
-    uint32_t e = arith::var_entry_lin(ref);
-    if (ref < arith::kVarTableBytes && ref % arith::kVarEntryBytes == 0 && rd8(e + 1) <= arith::kVarNameMax)
-      return {e + 2, rd8(e + 1)};
-  }
-  return {kDataBase + uint32_t(pos) + 2, ds8(uint16_t(pos + 1))};
+  VarName v;
+  v.len = uint8_t(arith::token_name(pos, v.bytes));
+  return v;
 }
 
 void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
@@ -280,7 +275,7 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
       next = token_end(r, t, p);
       if (!next) break;
       VarName name = variable_name(uint16_t(p));
-      write_name(w, name.addr, name.len);
+      write_name(w, name.bytes, name.len);
       if (t <= 0x82) w.put('%');
       if (t >= 0x85) w.put('#');
       uint8_t after = r.at(next);
@@ -306,7 +301,7 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
       next = token_end(r, t, p);
       if (!next) break;
       if (!fn_before) w.put('*');
-      write_name(w, kDataBase + p + 2, n);
+      write_name(w, g_mem + kDataBase + uint16_t(p + 2), n);
       uint8_t after = r.at(next);
       if (!(after == kCR || after == '(' || after == ')' || after == kComma)) w.put(':');
     } else if (t == kHex) {
