@@ -73,7 +73,7 @@ void list_directory(bool printer) {
 void change_directory() {
   ++exec::tp;  // '='
   std::string value;
-  if (!read_string_operand(value)) raise(Err::Syntax);
+  if (!read_string_operand(value, Err::Syntax)) raise(Err::Syntax);
   if (!at_statement_end()) raise(Err::Syntax);
   size_t i = 0;
   while (i < value.size() && value[i] == ' ') ++i;

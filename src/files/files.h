@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "startup/error.h"
+
 namespace tv::files {
 
 // Closes every file opened by `open` and every file array.
@@ -29,8 +31,9 @@ struct FileName {
 // ".TQD" instead.
 FileName apply_name_rules(std::string_view value, const char* default_ext, bool plus_means_data = false);
 // The string operand at the text pointer, or false at the end of the
-// statement or before a comma. Not a string: "パラメータが不適当です".
-bool read_string_operand(std::string& value);
+// statement or before a comma. A value that is not a string raises
+// not_string.
+bool read_string_operand(std::string& value, Err not_string = Err::BadParam);
 // The file name operand at the text pointer by the rules above (no name
 // when the operand is missing). The name is kept in the file-name buffer.
 FileName get_file_name(const char* default_ext, bool plus_means_data = false);

@@ -46,6 +46,7 @@ void append_default_extension(std::string& name, const char* ext) {
   if (has_dot(name, last_component(name))) return;
   name += '.';
   name += ext;
+  if (name.size() > kNameMax) raise(Err::NameTooLong);
 }
 
 FileName apply_name_rules(std::string_view value, const char* default_ext, bool plus_means_data) {
@@ -53,7 +54,9 @@ FileName apply_name_rules(std::string_view value, const char* default_ext, bool 
   size_t i = 0;
   while (i < value.size() && uint8_t(value[i]) <= ' ') ++i;
   std::string s;
-  if (i < value.size() && value[i] == '.') s = "*";
+  // ".tq" stands for "*.tq"; a path that begins with ".." or ".\" is left alone.
+  if (i < value.size() && value[i] == '.' && !(i + 1 < value.size() && (value[i + 1] == '.' || value[i + 1] == '\\')))
+    s += '*';
   for (; i < value.size(); ++i) {
     char c = value[i];
     if (c == '"' || c == ' ') break;
@@ -86,17 +89,19 @@ FileName apply_name_rules(std::string_view value, const char* default_ext, bool 
     s += default_ext;
     f.has_ext = true;
   }
+  // The extension must still fit the file-name buffer.
+  if (s.size() > kNameMax) raise(Err::NameTooLong);
   f.name = s;
   return f;
 }
 
-bool read_string_operand(std::string& value) {
+bool read_string_operand(std::string& value, Err not_string) {
   uint8_t t = ds8(exec::tp);
   if (t == 0x0D || t == 0xC0 || t == 0x8F || t == 0xC2) return false;
   arith::eval();
   arith::Addr s = arith::top_addr();
   uint16_t h = arith::hdr(s);
-  if (arith::type_of(h) != arith::kString) raise(Err::BadParam);
+  if (arith::type_of(h) != arith::kString) raise(not_string);
   uint32_t words = uint32_t(arith::len_of(h));
   uint32_t len = words ? 2 * words - ((h & arith::kSign) ? 1 : 0) : 0;
   value.clear();

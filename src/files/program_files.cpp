@@ -271,18 +271,12 @@ void load_text(uint32_t n, uint16_t pos) {
   }
 }
 
-// Binary form: checked and cleaned in the scratch segment, then relocated
-// into place at pos.
+// Binary form: checked, cleaned and relocated in the scratch segment in one
+// pass over the links, then copied into place at pos.
 void load_binary(uint32_t n, uint16_t pos) {
   if (uint32_t(pos) + n - 1 > kTextAreaEnd) load_failed(Err::TextFull, pos);
-  if (!check_image(g_image, n, 0, true)) fail(Err::BadProgram);
-  for (uint32_t off = 0; word_at(g_image, off) != 0; off = word_at(g_image, off)) {
-    uint32_t next = word_at(g_image, off);
-    uint16_t abs = uint16_t(next + pos);
-    std::memcpy(g_mem + kDataBase + pos + off, g_image + off, next - off);
-    ds16(uint16_t(pos + off), abs);
-  }
-  ds16(uint16_t(pos + n - 2), 0);
+  if (!check_image(g_image, n, 0, true, nullptr, Relocation{true, pos})) fail(Err::BadProgram);
+  std::memcpy(g_mem + kDataBase + pos, g_image, n);
   g_prog.end = uint16_t(pos + n - 1);
 }
 

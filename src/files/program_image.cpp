@@ -165,7 +165,7 @@ uint32_t scan_line_end(const uint8_t* img, uint32_t start, uint32_t limit) {
   return 0;
 }
 
-bool check_image(uint8_t* img, uint32_t n, uint32_t base, bool whole, uint32_t* used) {
+bool check_image(uint8_t* img, uint32_t n, uint32_t base, bool whole, uint32_t* used, Relocation to) {
   uint32_t off = 0;
   uint32_t last_number = 0;
   for (;;) {
@@ -178,6 +178,10 @@ bool check_image(uint8_t* img, uint32_t n, uint32_t base, bool whole, uint32_t* 
     }
     if (link < base) return false;
     link -= base;
+    if (to.relocate) {
+      img[off] = uint8_t(link + to.new_base);
+      img[off + 1] = uint8_t((link + to.new_base) >> 8);
+    }
     // A record: link, number, indentation, at least the carriage return;
     // the end marker must still follow it.
     if (link < off + 6 || link + 2 > n) return false;

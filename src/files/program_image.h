@@ -14,9 +14,15 @@ namespace tv::files {
 // keyword codes, names and literals of sound lengths) and end exactly with
 // the carriage return before the link. The chain ends with a zero link,
 // which must be the last two bytes when whole is set. Cache fields are set
-// to 0 on the way. Returns false for a malformed image; used receives the
-// bytes through the end marker.
-bool check_image(uint8_t* img, uint32_t n, uint32_t base, bool whole, uint32_t* used = nullptr);
+// to 0 on the way, and with relocate every link is rewritten for the image
+// placed at new_base. Returns false for a malformed image (whose links may
+// then be partly rewritten); used receives the bytes through the end marker.
+struct Relocation {
+  bool relocate = false;
+  uint32_t new_base = 0;
+};
+bool check_image(uint8_t* img, uint32_t n, uint32_t base, bool whole, uint32_t* used = nullptr,
+                 Relocation to = {});
 
 // The offset of the carriage return that ends the tokens of the line
 // starting at offset start (its first token), stepping over tokens; 0 when

@@ -36,11 +36,10 @@ void expect_statement_end() {
 }
 
 // The number of the line that defines the label whose n name bytes are at
-// the linear address name; a one-byte variable name padded with a zero byte
-// counts as one byte.
-uint16_t label_line(uint32_t name, uint8_t n) {
-  if (n == 2 && rd8(name + 1) == 0) n = 1;
-  for (uint8_t i = 0; i < n; ++i) ds8(uint16_t(kWork2 + i), rd8(name + i));
+// name; a one-byte variable name padded with a zero byte counts as one byte.
+uint16_t label_line(const uint8_t* name, uint8_t n) {
+  if (n == 2 && name[1] == 0) n = 1;
+  for (uint8_t i = 0; i < n; ++i) ds8(uint16_t(kWork2 + i), name[i]);
   return find_label_line(kWork2, n);
 }
 
@@ -66,14 +65,14 @@ bool range_item(uint16_t& value) {
       ++p;
       [[fallthrough]];
     case 0xF5:
-      value = label_line(kDataBase + p + 2, at(uint16_t(p + 1)));
+      value = label_line(g_mem + kDataBase + uint16_t(p + 2), at(uint16_t(p + 1)));
       exec::tp = skip_token(0xF5, uint16_t(p + 1));
       return true;
     case kStar: {
       // `*` and a variable name: how the tokenizer stores a label elsewhere.
       if (at(uint16_t(p + 1)) != 0x83) raise(Err::Syntax);
       VarName name = variable_name(uint16_t(p + 1));
-      value = label_line(name.addr, name.len);
+      value = label_line(name.bytes, name.len);
       exec::tp = uint16_t(p + 3 + at(uint16_t(p + 2)));
       return true;
     }
@@ -132,8 +131,11 @@ int rows_for(uint32_t cells) {
 
 // ---------------------------------------------------------------------------
 // Listing pause and keys: Ctrl-S holds the listing until a key is pressed,
-// Ctrl-C ends it with "OK " as a finished direct command.
+// Ctrl-C ends it with "OK " as a finished direct command. Only a key typed
+// at the terminal while the listing runs counts; batch input is never a
+// key held during a listing.
 void listing_keys() {
+  if (!host::options().interactive) return;
   int k = host::bios_key_peek();
   if (k < 0) return;
   if ((k & 0xFF) == 0x13) {
@@ -272,7 +274,7 @@ void auto_command() {
 struct VarToken {
   uint8_t bytes[2 + 255];
   uint16_t len;
-  uint8_t name[255];
+  uint8_t name[18];
   uint8_t name_len;
 };
 VarToken read_var_token() {
@@ -285,7 +287,7 @@ VarToken read_var_token() {
   std::memcpy(v.bytes, g_mem + kDataBase + p, v.len);
   VarName n = variable_name(p);
   v.name_len = n.len;
-  for (uint8_t i = 0; i < n.len; ++i) v.name[i] = rd8(n.addr + i);
+  std::memcpy(v.name, n.bytes, n.len);
   return v;
 }
 
@@ -297,9 +299,9 @@ bool same_variable(uint16_t p, const VarToken& v) {
   if (n.len != v.name_len) return false;
   auto fold = [](uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; };
   for (uint8_t i = 0; i < n.len; ++i) {
-    uint8_t x = rd8(n.addr + i), y = v.name[i];
+    uint8_t x = n.bytes[i], y = v.name[i];
     if (is_lead_byte(x)) {
-      if (x != y || (i + 1 < n.len && rd8(n.addr + i + 1) != v.name[i + 1])) return false;
+      if (x != y || (i + 1 < n.len && n.bytes[i + 1] != v.name[i + 1])) return false;
       ++i;
     } else if (fold(x) != fold(y)) {
       return false;

@@ -147,11 +147,11 @@ uint32_t write_hex(Writer& w, const Reader& r, uint32_t p) {
   return next;
 }
 
-// The name bytes of a variable or label token (at linear address name),
-// without the zero byte that pads a one-byte variable name.
-void write_name(Writer& w, uint32_t name, uint8_t n) {
-  if (n == 2 && rd8(name + 1) == 0) n = 1;
-  for (uint8_t i = 0; i < n; ++i) w.put(rd8(name + i));
+// The name bytes of a variable or label token, without the zero byte that
+// pads a one-byte variable name.
+void write_name(Writer& w, const uint8_t* name, uint8_t n) {
+  if (n == 2 && name[1] == 0) n = 1;
+  for (uint8_t i = 0; i < n; ++i) w.put(name[i]);
 }
 
 // Length of the token at p (whose byte is t) in the record, without raising:
@@ -203,17 +203,30 @@ void write_keyword_a(Writer& w, const Reader& r, uint8_t code, uint32_t after) {
   }
 }
 
+// A keyword of table C or D: a space before it (unless the text ends in a
+// separator) and after it when asked, two before a comma where the comma
+// rule takes one back.
+void write_prefixed(Writer& w, const Reader& r, Table table, uint8_t code, uint32_t next, bool space_before,
+                    bool space_after, bool two_before_comma) {
+  const char* text = code >= 0x80 ? keyword_text(table, code) : nullptr;
+  if (!text) return;
+  if (space_before && !w.after_separator()) w.space();
+  w.put(text);
+  if (!space_after) return;
+  if (two_before_comma && next && r.at(next) == kComma) {
+    w.put(' ');
+    w.put(' ');
+  } else {
+    w.space();
+  }
+}
+
 }  // namespace
 
 VarName variable_name(uint16_t pos) {
-  uint8_t b0 = ds8(uint16_t(pos + 2));
-  if (b0 < 0x10) {
-    uint16_t ref = uint16_t(b0 << 8 | ds8(uint16_t(pos + 3)));
-    uint32_t e = arith::var_entry_lin(ref);
-    if (ref < arith::kVarTableBytes && ref % arith::kVarEntryBytes == 0 && rd8(e + 1) <= arith::kVarNameMax)
-      return {e + 2, rd8(e + 1)};
-  }
-  return {kDataBase + uint32_t(pos) + 2, ds8(uint16_t(pos + 1))};
+  VarName v;
+  v.len = uint8_t(arith::token_name(pos, v.bytes));
+  return v;
 }
 
 void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
@@ -253,27 +266,16 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
         next = p + 1;
       }
     } else if (t == 0x80) {
-      uint8_t code = r.at(p + 1);
+      const uint8_t code = r.at(p + 1);
       next = token_end(r, t, p);
-      const char* text = code >= 0x80 ? keyword_text(Table::C, code) : nullptr;
-      if (text) {
-        bool command = code < 0xB0;
-        if (command && code != kDate && code != kTime && !w.after_separator()) w.space();
-        w.put(text);
-        if (command) {
-          if (code == kConsole && next && r.at(next) == kComma) {
-            w.put(' ');
-            w.put(' ');
-          } else {
-            w.space();
-          }
-        }
-      }
+      const bool command = code < 0xB0;
+      write_prefixed(w, r, Table::C, code, next, command && code != kDate && code != kTime, command,
+                     code == kConsole);
     } else if (t <= 0x86) {  // variable reference
       next = token_end(r, t, p);
       if (!next) break;
       VarName name = variable_name(uint16_t(p));
-      write_name(w, name.addr, name.len);
+      write_name(w, name.bytes, name.len);
       if (t <= 0x82) w.put('%');
       if (t >= 0x85) w.put('#');
       uint8_t after = r.at(next);
@@ -284,22 +286,10 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
         w.put(' ');
       }
     } else if (t == 0xB2) {
-      uint8_t code = r.at(p + 1);
+      const uint8_t code = r.at(p + 1);
       next = token_end(r, t, p);
-      const char* text = code >= 0x80 ? keyword_text(Table::D, code) : nullptr;
-      if (text) {
-        bool statement = code < 0xC0;
-        if (statement && code != kDefseg && !w.after_separator()) w.space();
-        w.put(text);
-        if (statement && code != kDefseg) {
-          if ((code == kGlocate || code == kGcolor) && r.at(next) == kComma) {
-            w.put(' ');
-            w.put(' ');
-          } else {
-            w.space();
-          }
-        }
-      }
+      const bool statement = code < 0xC0 && code != kDefseg;
+      write_prefixed(w, r, Table::D, code, next, statement, statement, code == kGlocate || code == kGcolor);
     } else if (t == 0xF0 || t == 0xF1 || t == 0xF2) {
       next = write_literal(w, r, p);
     } else if (t == 0xF4) {  // a resolved line reference: the number of its target line
@@ -311,7 +301,7 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
       next = token_end(r, t, p);
       if (!next) break;
       if (!fn_before) w.put('*');
-      write_name(w, kDataBase + p + 2, n);
+      write_name(w, g_mem + kDataBase + uint16_t(p + 2), n);
       uint8_t after = r.at(next);
       if (!(after == kCR || after == '(' || after == ')' || after == kComma)) w.put(':');
     } else if (t == kHex) {

@@ -19,11 +19,10 @@ inline bool is_end(uint16_t rec) { return ds16(rec) == 0; }
 // Adds d to the link of every record from rec to the last one.
 void shift_links(uint16_t rec, int32_t d);
 
-// The name of the variable token at pos: the linear address of its bytes
-// and their count. A bound token (its first name byte below 0x10) holds the
-// offset of its variable-table entry, whose name is taken.
+// The name of the variable token at pos as it was written, also while the
+// token is bound to its variable-table entry.
 struct VarName {
-  uint32_t addr;
+  uint8_t bytes[18];
   uint8_t len;
 };
 VarName variable_name(uint16_t pos);

@@ -145,6 +145,22 @@ TEST_F(Listing, ResolvedReferenceListsItsLine) {
   EXPECT_EQ(tt::program()[0].body[2], 0xF1);
 }
 
+// A bound program lists the names its tokens stood for.
+TEST_F(Listing, BoundVariablesListByName) {
+  tt::capture_console();
+  tv::arith::init_variables();
+  tt::enter(tv::host::utf8_to_cp932("10 abc = aBc + x% + y#(1) + 漢字"));
+  tt::set_input("rem");
+  tv::text::tokenize();
+  tv::ds16(tv::kDirectText, 0x0D);
+  tv::arith::bind_program_and_line();
+  ASSERT_TRUE(tv::text::g_prog.vars_bound);
+  std::vector<tt::Line> p = tt::program();
+  EXPECT_LT(p[0].body[3], 0x20);  // the first name byte now holds the entry
+  EXPECT_EQ(tv::host::cp932_to_utf8(tt::listing_of(p[0].rec)), "   10   Abc=ABc+X%+Y#(1)+漢字");
+  tv::arith::init_variables();
+}
+
 // A record cut short lists what it holds and never reads past its limit.
 TEST_F(Listing, TruncatedRecordStopsAtTheLimit) {
   tt::enter("10 print \"abc\", 123456789012345678901234567890");
