@@ -25,7 +25,6 @@ void fn_file1_paren() { raise(Err::Syntax); }
 void fn_file2_paren() { raise(Err::Syntax); }
 void fn_file3_paren() { raise(Err::Syntax); }
 void fn_spc() { raise(Err::Syntax); }
-void fn_find() { raise(Err::Syntax); }
 void fn_atan() { raise(Err::Syntax); }
 void fn_tan() { raise(Err::Syntax); }
 void fn_e() { raise(Err::Syntax); }
