@@ -241,16 +241,20 @@ void stmt_wend() {
   while_test(back);
 }
 
-void stmt_repeat() {
+// `repeat` and `loop`: on the first pass the closing token's field gets the
+// body start and the opening field is marked done; then the body runs.
+void open_body_loop(uint8_t open, uint8_t close, Err unmatched) {
   uint16_t field = tp;
   if (ds16(field) == 0) {
-    uint16_t until = match_forward(uint16_t(field + 2), kRepeat, kUntil);
-    if (until == 0) raise(Err::NoRepeat);
-    set_cache(uint16_t(until + 1), uint16_t(field + 2));
+    uint16_t end = match_forward(uint16_t(field + 2), open, close);
+    if (end == 0) raise(unmatched);
+    set_cache(uint16_t(end + 1), uint16_t(field + 2));
     set_cache(field, 0xFFFF);
   }
   tp = uint16_t(field + 2);
 }
+
+void stmt_repeat() { open_body_loop(kRepeat, kUntil, Err::NoRepeat); }
 
 void stmt_until() {
   uint16_t field = tp;
@@ -261,16 +265,7 @@ void stmt_until() {
   tp = body;
 }
 
-void stmt_loop() {
-  uint16_t field = tp;
-  if (ds16(field) == 0) {
-    uint16_t end = match_forward(uint16_t(field + 2), kLoop, kEndLoop);
-    if (end == 0) raise(Err::NoLoop);
-    set_cache(uint16_t(end + 1), uint16_t(field + 2));
-    set_cache(field, 0xFFFF);
-  }
-  tp = uint16_t(field + 2);
-}
+void stmt_loop() { open_body_loop(kLoop, kEndLoop, Err::NoLoop); }
 
 void stmt_endloop() {
   uint16_t body = ds16(tp);
