@@ -243,7 +243,7 @@ void stmt_wend() {
 
 // `repeat` and `loop`: on the first pass the closing token's field gets the
 // body start and the opening field is marked done; then the body runs.
-void open_body_loop(uint8_t open, uint8_t close, Err unmatched) {
+static void open_body_loop(uint8_t open, uint8_t close, Err unmatched) {
   uint16_t field = tp;
   if (ds16(field) == 0) {
     uint16_t end = match_forward(uint16_t(field + 2), open, close);
