@@ -661,6 +661,5 @@ void op_imaginary() {
 }
 
 void poly_operator(PolyOp) { raise(Err::BadParam); }
-void pow_by_exp_log() { raise(Err::BadParam); }
 
 }  // namespace tv::arith
