@@ -136,15 +136,26 @@ void exp_core(V& out, const V& x, bool neg) {
   }
   // 1 + r + r^2/2! + ...: the term is divided by n, added, and multiplied
   // by r.
-  V s = make(), t = make();
-  set_pow(s, p);
-  set(t, r);
-  for (uint32_t n = 1;; ++n) {
-    if (n > 0xFFFF) raise(Err::NoConverge);
-    div_small(t, n);
-    if (is_zero(t)) break;
-    add(s, t);
-    mul_trunc(t, t, r, p);
+  V s = make();
+  {
+    Mark ms;
+    Factor fr;
+    prepare(fr, r, p);
+    Digits t = make_digits();
+    to_digits(t, r);
+    Sum sum = make_sum();
+    set_pow(s, p);
+    Digits one = make_digits();
+    to_digits(one, s);
+    add(sum, one);
+    for (uint32_t n = 1;; ++n) {
+      if (n > 0xFFFF) raise(Err::NoConverge);
+      div_small(t, n);
+      if (t.n == 0) break;
+      add(sum, t);
+      mul_trunc(t, fr);
+    }
+    value(s, sum);
   }
   if (neg != invert) {
     if (2 * p + 1 > arith::kMaxWords) raise(Err::TooLarge);
@@ -204,18 +215,24 @@ void log_core(S& out, const V& x) {
   // 2t + 2t^3/3 + 2t^5/5 + ...
   S s = make_s();
   if (!is_zero(t)) {
-    V t2 = make(), u = make(), q = make();
+    Mark ms;
+    V t2 = make(), u0 = make();
     mul_trunc(t2, t, t, p);
-    set(u, t);
-    shl_bits(u, 1);
+    Factor ft;
+    prepare(ft, t2, p);
+    set(u0, t);
+    shl_bits(u0, 1);
+    Digits u = make_digits(), q = make_digits();
+    to_digits(u, u0);
+    Sum sum = make_sum();
     for (uint32_t d = 1;; d += 2) {
       if (d > 0xFFFF) raise(Err::NoConverge);
-      set(q, u);
-      div_small(q, d);
-      if (is_zero(q)) break;
-      add(s.m, q);
-      mul_trunc(u, u, t2, p);
+      div_small(q, u, d);
+      if (q.n == 0) break;
+      add(sum, q);
+      mul_trunc(u, ft);
     }
+    value(s.m, sum);
   }
   if (k != 0) {
     S g = make_s();
@@ -285,28 +302,33 @@ void circ_core(S& out, const V& x, bool x_neg, bool want_cos) {
     sub_from(r, h2);
     cosf = !cosf;
   }
-  V r2 = make(), t = make(), s = make();
+  V r2 = make(), s = make(), minus_v = make();
   mul_trunc(r2, r, r, p);
+  Factor fr;
+  prepare(fr, r2, p);
   uint32_t c;
   if (cosf) {
-    set_pow(t, p);
+    set_pow(s, p);
     c = 0;
   } else {
-    set(t, r);
+    set(s, r);
     c = 1;
   }
-  set(s, t);
-  for (bool minus = true;; minus = !minus) {
-    mul_trunc(t, t, r2, p);
+  Digits t = make_digits();
+  to_digits(t, s);
+  Sum plus = make_sum(), minus = make_sum();
+  add(plus, t);
+  for (bool sub_next = true;; sub_next = !sub_next) {
+    mul_trunc(t, fr);
     if (c + 2 > 0xFFFF) raise(Err::NoConverge);
-    div_small(t, uint64_t(c + 1) * (c + 2));
+    div_small(t, (c + 1) * (c + 2));
     c += 2;
-    if (is_zero(t)) break;
-    if (minus)
-      sub(s, t);
-    else
-      add(s, t);
+    if (t.n == 0) break;
+    add(sub_next ? minus : plus, t);
   }
+  value(s, plus);
+  value(minus_v, minus);
+  sub(s, minus_v);
   set(out.m, s);
   out.neg = neg && !is_zero(s);
 }
@@ -401,22 +423,25 @@ void atan_core(V& out, const V& y_in) {
     minus = true;
   }
   // y - y^3/3 + y^5/5 - ...
-  V y2 = make(), u = make(), q = make(), s = make();
+  V y2 = make(), s = make(), minus_v = make();
   mul_trunc(y2, y, y, p);
-  set(u, y);
+  Factor fy;
+  prepare(fy, y2, p);
+  Digits u = make_digits(), q = make_digits();
+  to_digits(u, y);
+  Sum plus = make_sum(), minus_sum = make_sum();
   bool sub_next = false;
   for (uint32_t d = 1;; d += 2) {
     if (d > 0xFFFF) raise(Err::NoConverge);
-    set(q, u);
-    div_small(q, d);
-    if (is_zero(q)) break;
-    if (sub_next)
-      sub(s, q);
-    else
-      add(s, q);
+    div_small(q, u, d);
+    if (q.n == 0) break;
+    add(sub_next ? minus_sum : plus, q);
     sub_next = !sub_next;
-    mul_trunc(u, u, y2, p);
+    mul_trunc(u, fy);
   }
+  value(s, plus);
+  value(minus_v, minus_sum);
+  sub(s, minus_v);
   if (minus)
     sub(a, s);
   else

@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "arith/limbs.h"
 #include "startup/error.h"
 
@@ -22,7 +26,6 @@ int g_pool_top = 0;
 // Product and shifted-dividend scratch (no routine below nests through it).
 limb g_t[2 * kCap + 8];
 
-bool g_short = true;
 
 inline void fit(const V& r, int n) {
   if (n > kCap) raise(Err::TooLarge);
@@ -32,6 +35,7 @@ inline void norm(V& r) { r.n = mpn::normalize(r.d, r.n); }
 
 }  // namespace
 
+
 V make() {
   if (g_pool_top >= kPoolValues) raise(Err::Internal);
   return V{g_pool[g_pool_top++], 0};
@@ -39,11 +43,7 @@ V make() {
 Mark::Mark() : saved(g_pool_top) {}
 Mark::~Mark() { g_pool_top = saved; }
 
-bool set_short_products(bool on) {
-  bool was = g_short;
-  g_short = on;
-  return was;
-}
+
 
 int words(const V& a) { return arith::detail::words_of(a.d, a.n); }
 uint16_t word(const V& a, int i) {
@@ -103,8 +103,19 @@ void add(V& r, const V& a) {
     r.n = a.n;
   }
   fit(r, r.n + 1);
+#if defined(__x86_64__)
+  unsigned char c = 0;
+  int i = 0;
+  for (; i < a.n; ++i) {
+    unsigned long long t;
+    c = _addcarry_u64(c, r.d[i], a.d[i], &t);
+    r.d[i] = t;
+  }
+  for (; c && i < r.n; ++i) c = (++r.d[i] == 0);
+#else
   limb c = mpn::add(r.d, r.d, r.n, a.d, a.n);
-  if (c) r.d[r.n++] = c;
+#endif
+  if (c) r.d[r.n++] = 1;
 }
 
 void sub(V& r, const V& a) {
@@ -131,9 +142,32 @@ void mul_small(V& r, uint64_t m) {
 
 limb div_small(V& r, uint64_t d) {
   if (r.n == 0) return 0;
-  limb rem = mpn::divrem_1(r.d, r.d, r.n, d);
-  if (r.d[r.n - 1] == 0) --r.n;
-  return rem;
+  // Division by the normalised divisor with its reciprocal (Moller and
+  // Granlund), the usual correction done without a branch.
+  const unsigned s = unsigned(__builtin_clzll(d));
+  const limb dn = d << s;
+  const limb v = limb(((dlimb(~dn) << 64) | ~limb(0)) / dn);
+  limb* x = r.d;
+  const int n = r.n;
+  limb rem = s ? x[n - 1] >> (64 - s) : 0;
+  for (int i = n - 1; i >= 0; --i) {
+    limb u0 = s ? (x[i] << s) | (i ? x[i - 1] >> (64 - s) : 0) : x[i];
+    dlimb q = dlimb(v) * rem + ((dlimb(rem) << 64) | u0);
+    limb q1 = limb(q >> 64) + 1;
+    limb q0 = limb(q);
+    limb rr = u0 - q1 * dn;
+    limb mask = -limb(rr > q0);
+    q1 += mask;
+    rr += mask & dn;
+    if (rr >= dn) [[unlikely]] {
+      ++q1;
+      rr -= dn;
+    }
+    x[i] = q1;
+    rem = rr;
+  }
+  if (x[n - 1] == 0) --r.n;
+  return rem >> s;
 }
 
 void shl_words(V& r, int w) {
@@ -191,7 +225,7 @@ void mul_trunc(V& r, const V& a, const V& b, int p) {
   // the limbs above it are exact unless that limb is within that distance of
   // overflowing; then the full product decides.
   const int l0 = lp - 2;
-  if (g_short && l0 > 0 && total - l0 > 2) {
+  if (products() != Products::Full && l0 > 0 && total - l0 > 2) {
     limb* t = g_t;
     const int tn = total - l0;
     mpn::zero(t, tn);

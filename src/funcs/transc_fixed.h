@@ -78,9 +78,56 @@ void divrem(V& q, V& rem, const V& a, const V& b);
 // r = floor(square root of a). r distinct from a.
 void isqrt(V& r, const V& a);
 
-// Whether mul_trunc may use the product of the high part alone (with its
-// exactness check); tests turn it off to compare against the full product.
-bool set_short_products(bool on);
+// How products are formed: the full product, or the partial products of
+// the high part alone with a check that they decide the result (else the
+// full product). The series on 52-bit digits form their column sums with
+// the 52-bit vector multiply-add (AVX-512 IFMA) where the processor has it
+// (Vector), else with scalar code (Short). The default is the fastest the
+// processor has; tests select each in turn.
+enum class Products : uint8_t { Full, Short, Vector };
+Products set_products(Products how);
+Products products();
+bool have_vector_products();
+
+// ---------------------------------------------------------------------------
+// Series values on 52-bit digits (funcs/transc_digits.cpp). A series keeps
+// its term in digits: the products with its fixed factor then need no
+// carries until the column sums are complete, and the sums of terms are
+// kept without carries until the end.
+
+struct Digits {
+  uint64_t* d;  // least significant first, each below 2^52
+  int n;        // normalised count
+};
+Digits make_digits();
+void to_digits(Digits& r, const V& a);
+void from_digits(V& r, const Digits& a);
+
+// The fixed factor f of a series at precision p, prepared for products.
+struct Factor {
+  V value;
+  uint64_t* digits;  // digits of f 2^beta (the cut 16p + beta falls on a digit), zero padded
+  int nd;
+  int cut;           // (16p + beta) / 52
+  int p;
+};
+void prepare(Factor& f, const V& b, int p);
+// t = floor(t f / 65536^p).
+void mul_trunc(Digits& t, const Factor& f);
+// t = floor(t / n) in place, or q = floor(t / n); 0 < n < 2^32.
+void div_small(Digits& t, uint32_t n);
+void div_small(Digits& q, const Digits& t, uint32_t n);
+
+// A sum of terms, its carries propagated only when the value is read (or
+// before the lanes could overflow).
+struct Sum {
+  uint64_t* d;
+  int n;
+  int count;
+};
+Sum make_sum();
+void add(Sum& s, const Digits& t);
+void value(V& r, Sum& s);
 
 }  // namespace tv::funcs::fx
 

@@ -4,8 +4,10 @@
 // and 500 over arguments that include the reduction boundaries.
 #include <algorithm>
 #include <random>
+#include <tuple>
 #include <vector>
 
+#include "funcs/transc_fixed.h"
 #include "transc/support.h"
 
 namespace tvtest {
@@ -41,12 +43,20 @@ std::vector<Z> randoms(int count, int max_words, unsigned seed) {
   return v;
 }
 
-class Cores : public TranscTest, public ::testing::WithParamInterface<int> {
+using tv::funcs::fx::Products;
+
+// P, and how the series form their products.
+class Cores : public TranscTest, public ::testing::WithParamInterface<std::tuple<int, Products>> {
  protected:
   void SetUp() override {
     TranscTest::SetUp();
-    point(GetParam());
+    if (std::get<1>(GetParam()) == Products::Vector && !tv::funcs::fx::have_vector_products())
+      GTEST_SKIP() << "no 52-bit vector multiply-add";
+    was_ = tv::funcs::fx::set_products(std::get<1>(GetParam()));
+    point(std::get<0>(GetParam()));
   }
+  void TearDown() override { tv::funcs::fx::set_products(was_); }
+  Products was_ = Products::Short;
 
   // ours == the transcription, error for error; and within tol(want) of
   // the true value.
@@ -203,7 +213,9 @@ TEST_P(Cores, SquareRootIsTheIntegerRootOfTheShiftedMagnitude) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Points, Cores, ::testing::Values(4, 10, 100, 500));
+INSTANTIATE_TEST_SUITE_P(Points, Cores,
+                         ::testing::Combine(::testing::Values(4, 10, 100, 500),
+                                            ::testing::Values(Products::Vector, Products::Short, Products::Full)));
 
 }  // namespace
 }  // namespace tvtest

@@ -42,11 +42,14 @@ struct Gen {
   }
 };
 
-class FixedTest : public ::testing::TestWithParam<bool> {
+class FixedTest : public ::testing::TestWithParam<Products> {
  protected:
-  void SetUp() override { was_ = set_short_products(GetParam()); }
-  void TearDown() override { set_short_products(was_); }
-  bool was_ = true;
+  void SetUp() override {
+    if (GetParam() == Products::Vector && !have_vector_products()) GTEST_SKIP() << "no 52-bit vector multiply-add";
+    was_ = set_products(GetParam());
+  }
+  void TearDown() override { set_products(was_); }
+  Products was_ = Products::Short;
 };
 
 TEST_P(FixedTest, TruncatedProductsAreExact) {
@@ -109,7 +112,64 @@ TEST_P(FixedTest, ProductsAtACarryBoundary) {
   mpz_clears(za, zb, want, got, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShortAndFull, FixedTest, ::testing::Bool());
+// The series engine: products of digit values with a prepared factor,
+// divisions by small integers and carry-free sums, against GMP.
+TEST_P(FixedTest, DigitProductsDivisionsAndSums) {
+  Mark m;
+  V a = make(), b = make(), back = make();
+  mpz_t za, zb, want, got, sum;
+  mpz_inits(za, zb, want, got, sum, nullptr);
+  Gen gen;
+  for (int p : {4, 10, 13, 100, 271, 500, 539}) {
+    Mark mp;
+    gen.of_words(zb, p);
+    to_v(b, zb);
+    Factor f;
+    prepare(f, b, p);
+    Digits t = make_digits(), q = make_digits();
+    for (int round = 0; round < 40; ++round) {
+      gen.of_words(za, 1 + int(gen.g() % uint64_t(p + 1)));
+      to_v(a, za);
+      to_digits(t, a);
+      mul_trunc(t, f);
+      mpz_mul(want, za, zb);
+      mpz_fdiv_q_2exp(want, want, mp_bitcnt_t(16 * p));
+      from_digits(back, t);
+      to_z(got, back);
+      ASSERT_EQ(mpz_cmp(got, want), 0) << "p=" << p << " round " << round;
+      uint32_t n = round % 3 == 0 ? uint32_t(1 + gen.g() % 65535) : uint32_t(gen.g() >> 33);
+      if (n == 0) n = 7;
+      div_small(q, t, n);
+      mpz_fdiv_q_ui(want, want, n);
+      from_digits(back, q);
+      to_z(got, back);
+      ASSERT_EQ(mpz_cmp(got, want), 0) << "n=" << n;
+      div_small(t, n);
+      from_digits(back, t);
+      to_z(got, back);
+      ASSERT_EQ(mpz_cmp(got, want), 0) << "n=" << n;
+    }
+  }
+  // A sum of more terms than the lanes take between carry passes.
+  Sum s = make_sum();
+  mpz_set_ui(sum, 0);
+  Digits t = make_digits();
+  for (int i = 0; i < 5000; ++i) {
+    mpz_set_ui(za, 1);
+    mpz_mul_2exp(za, za, mp_bitcnt_t(52 * (1 + i % 7)));
+    mpz_sub_ui(za, za, 1);  // all digits at their largest
+    to_v(a, za);
+    to_digits(t, a);
+    add(s, t);
+    mpz_add(sum, sum, za);
+  }
+  value(back, s);
+  to_z(got, back);
+  EXPECT_EQ(mpz_cmp(got, sum), 0);
+  mpz_clears(za, zb, want, got, sum, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Products, FixedTest, ::testing::Values(Products::Full, Products::Short, Products::Vector));
 
 TEST(Fixed, QuotientsAndSquareRoots) {
   Mark m;
