@@ -107,7 +107,43 @@ void reserve_scratch(int k);
 // Operations on Numbers.
 
 // Copies the 1 + length words of the Number at src to dst (memmove rules).
-void copy_number(Addr dst, Addr src);
+void copy_number_slow(Addr dst, Addr src);
+inline void copy_number(Addr dst, Addr src) {
+  uint32_t n = 2u * (1u + (rd16(src) & kLenMask));
+  if (dst + n > kMemBytes || src + n > kMemBytes) {
+    copy_number_slow(dst, src);
+    return;
+  }
+  uint8_t* d = g_mem + dst;
+  const uint8_t* s = g_mem + src;
+  // Small Numbers (the common case) with two possibly overlapping loads
+  // and stores, exact to the byte; both loads come first (memmove rules).
+  if (n <= 8) {
+    uint32_t a, b;
+    std::memcpy(&a, s, 2);
+    std::memcpy(&b, s + n - 2, 2);
+    if (n > 4) {
+      uint32_t c, e;
+      std::memcpy(&c, s, 4);
+      std::memcpy(&e, s + n - 4, 4);
+      std::memcpy(d, &c, 4);
+      std::memcpy(d + n - 4, &e, 4);
+      return;
+    }
+    std::memcpy(d, &a, 2);
+    std::memcpy(d + n - 2, &b, 2);
+    return;
+  }
+  if (n <= 16) {
+    uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+    return;
+  }
+  std::memmove(d, s, n);
+}
 // Writes the integer zero, a one-word integer, or a small signed integer.
 inline void set_zero(Addr a) { wr16(a, 0); }
 void set_small(Addr a, int32_t v);  // |v| < 2^32

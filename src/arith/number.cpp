@@ -84,7 +84,7 @@ void reserve_scratch(int k) {
 // ---------------------------------------------------------------------------
 // Numbers.
 
-void copy_number(Addr dst, Addr src) {
+void copy_number_slow(Addr dst, Addr src) {
   if (dst == src) return;
   mem_move(dst, src, 2u * uint32_t(size_of(src)));
 }

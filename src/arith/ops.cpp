@@ -402,10 +402,36 @@ void add_numeric(Addr L, Addr Rt, bool subtract) {
 
 bool any_poly(uint16_t hl, uint16_t hr) { return is_poly(hl) || is_poly(hr); }
 
+// Two integers of at most three words each, the operands of + and - in
+// their calculation-stack entries: the sum or difference in 64 bits. The
+// entries have room beyond the Numbers, so whole 64-bit words are read and
+// written.
+constexpr uint64_t kWordsMask[4] = {0, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFFF};
+inline void add_small(Addr L, uint16_t hl, Addr Rt, uint16_t hr, bool subtract) {
+  uint8_t* pl = g_mem + L;
+  const uint8_t* pr = g_mem + Rt;
+  uint64_t a, b;
+  std::memcpy(&a, pl + 2, 8);
+  std::memcpy(&b, pr + 2, 8);
+  int64_t x = int64_t(a & kWordsMask[hl & 3]), y = int64_t(b & kWordsMask[hr & 3]);
+  if (hl & kSign) x = -x;
+  if ((hr & kSign) != (subtract ? 0 : kSign)) y = -y;
+  int64_t r = x - y;
+  uint64_t m = r < 0 ? uint64_t(-r) : uint64_t(r);
+  std::memcpy(pl + 2, &m, 8);
+  uint16_t n = m == 0 ? 0 : uint16_t((64 - __builtin_clzll(m) + 15) / 16);
+  uint16_t h = n == 0 ? 0 : uint16_t(n | (r < 0 ? kSign : 0));
+  std::memcpy(pl, &h, 2);
+}
+
 void add_or_sub(bool subtract) {
   Addr Rt = pop_right();
   Addr L = top_addr();
   uint16_t hl = hdr(L), hr = hdr(Rt);
+  if (((hl | hr) & (kTypeMask | 0x03FC)) == 0) {  // two integers of at most three words
+    add_small(L, hl, Rt, hr, subtract);
+    return;
+  }
   if (any_poly(hl, hr)) {
     poly_operator(subtract ? PolyOp::Sub : PolyOp::Add);
     return;
@@ -660,6 +686,5 @@ void op_imaginary() {
   wr16(v, uint16_t(kComplex | (1 + sz)));
 }
 
-void poly_operator(PolyOp) { raise(Err::BadParam); }
 
 }  // namespace tv::arith

@@ -38,6 +38,16 @@ using CharSink = void (*)(uint8_t c);
 void set_output_sink(uint8_t bit, CharSink sink);
 // Characters sent to the printer since its last carriage return.
 uint8_t printer_column();
+// Ends a printer line in progress with carriage return and line feed.
+void end_printer_line();
+
+// `print =` and `lprint =` (text pointer after the "="): the new print or
+// lprint mask from the keywords `print` and `lprint` and at most one file
+// name, opened for appending; the family's old file is closed first.
+void set_destinations(bool lprint);
+// Closes the `print =` and `lprint =` files and gives both masks their
+// start-up values (print: screen, lprint: printer).
+void reset_redirections();
 
 uint8_t cursor_col();
 uint8_t cursor_row();
@@ -90,6 +100,21 @@ bool key_line_shown();
 // Key n (1..10) gets the first 15 bytes of text (an empty text: one space);
 // a shown function-key line is redrawn.
 void set_key_string(int n, std::string_view cp932);
+
+// ---------------------------------------------------------------------------
+// Services for the program commands (file chooser, overwrite question).
+
+// A key without echo, as DOS direct console input gives it: an extended key
+// gives 0, then its scan code on the next call.
+uint8_t read_key();
+// Discards the keys waiting in the type-ahead buffer.
+void flush_keys();
+// A highlight of n cells from (row, col): on the display only, the
+// foreground and background halves of the cells' attributes swapped (on) or
+// as the screen copy holds them (off).
+void highlight_cells(int row, int col, int n, bool on);
+// The character byte of a cell of the screen copy.
+uint8_t cell_char(int row, int col);
 
 // The screen copy as UTF-8 text, one line per row, trailing spaces removed.
 std::string dump_screen_utf8();

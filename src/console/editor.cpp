@@ -388,6 +388,10 @@ void take_logical_line() {
 
 uint16_t read_line() {
   show_cursor();
+  struct Reading {
+    Reading() { g_reading_command = true; }
+    ~Reading() { g_reading_command = false; }
+  } reading;
   if (!edit_keys()) return 0;
   take_logical_line();
   return ds16(kInputBuf);

@@ -102,6 +102,10 @@ void clear_line_rest();    // 25
 // Opens width empty cells at the cursor (1, or 2 for a double-byte character).
 void insert_cells(int width);
 
+// Set while the command loop waits for a command line (read_line): only then
+// do the roll keys act.
+extern bool g_reading_command;
+
 // Roll keys and the keyword help key: hooks of the program listing and the
 // help hand-off.
 void roll_page_back();     // 18, Page Up

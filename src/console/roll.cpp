@@ -1,16 +1,175 @@
-// Keys that act on the stored program shown on the screen (the roll keys)
-// and the keyword help key. They need the program listing and the resident
-// help hand-off; until those exist the keys do nothing, and a cancelled
-// command line leaves the screen as it is.
+// Keys that act on the stored program shown on the screen (the roll keys),
+// the keyword help key, and the console services of the program commands.
+//
+// A row shows a program line when its logical line begins, after spaces and
+// empty cells, with the number of a stored line. The roll keys list program
+// lines around the ones shown, as `list` writes them, and put the cursor
+// back where it was.
 #include "console/console.h"
 #include "console/internal.h"
+#include "text/store.h"
+#include "text/text.h"
 
 namespace tv::console {
 
-void roll_page_back() {}
-void roll_line_back() {}
-void roll_line_forward() {}
-void roll_page_forward() {}
+bool g_reading_command = false;
+
+namespace {
+
+// The stored line whose number the row shows at the start of its logical
+// line, or 0.
+uint16_t shown_line(int r) {
+  Screen& s = g_scr;
+  if (r > 0 && row_continues(r - 1)) return 0;
+  int c = 0;
+  while (c < s.cols && (cell_ch(r, c) == ' ' || cell_ch(r, c) == kEmpty)) ++c;
+  uint32_t n = 0;
+  int digits = 0;
+  for (; c < s.cols && cell_ch(r, c) >= '0' && cell_ch(r, c) <= '9'; ++c, ++digits) {
+    n = n * 10 + uint32_t(cell_ch(r, c) - '0');
+    if (n > 65535) return 0;
+  }
+  if (digits == 0 || n == 0) return 0;
+  text::LineFind f = text::find_line(uint16_t(n));
+  return f.where == text::Where::Found ? f.rec : 0;
+}
+
+struct Shown {
+  int row = -1;
+  uint16_t rec = 0;
+};
+Shown first_shown() {
+  for (int r = g_scr.win_top; r < g_scr.win_end; ++r)
+    if (uint16_t rec = shown_line(r)) return {r, rec};
+  return {};
+}
+Shown last_shown() {
+  for (int r = g_scr.win_end - 1; r >= g_scr.win_top; --r)
+    if (uint16_t rec = shown_line(r)) return {r, rec};
+  return {};
+}
+
+uint16_t predecessor(uint16_t rec) {
+  uint16_t prev = 0;
+  for (uint16_t r = text::g_prog.start; r != rec && !text::is_end(r); r = text::link(r)) prev = r;
+  return prev;
+}
+
+// Rows a listed line needs with the cursor ending inside the window.
+int rows_for(uint16_t rec) { return int(text::listing_columns(rec) / uint32_t(g_scr.cols)) + 1; }
+
+// Lists on the screen alone and puts the cursor back afterwards.
+class Listing {
+ public:
+  Listing() : row_(g_scr.row), col_(g_scr.col), mask_(g_out_mask) {
+    g_out_mask = kToScreen;
+    if (text::g_prog.refs_resolved) text::unresolve_references();
+  }
+  ~Listing() {
+    g_out_mask = mask_;
+    g_scr.row = row_;
+    g_scr.col = col_;
+    set_cursor();
+  }
+  void line(uint16_t rec) {
+    fresh_line();
+    text::list_line(rec);
+    new_line();
+  }
+
+ private:
+  int row_, col_;
+  uint8_t mask_;
+};
+
+}  // namespace
+
+void roll_page_back() {
+  if (!g_reading_command) return;
+  Shown f = first_shown();
+  if (!f.rec || f.rec == text::g_prog.start) return;
+  Listing l;
+  int back = g_scr.win_end - 3;
+  // From the line `back` lines before the first one shown (or the first line).
+  uint16_t ring[256];
+  int count = 0;
+  for (uint16_t r = text::g_prog.start; r != f.rec; r = text::link(r)) ring[count++ % 256] = r;
+  int k = back < count ? back : count;
+  if (k > 255) k = 255;
+  uint16_t rec = ring[(count - k) % 256];
+  clear_window();
+  for (int i = 0; i < g_scr.win_end - 2 && !text::is_end(rec); ++i, rec = text::link(rec)) l.line(rec);
+}
+
+void roll_line_back() {
+  if (!g_reading_command) return;
+  Shown f = first_shown();
+  if (!f.rec) return;
+  {
+    Listing l;
+    if (f.rec == text::g_prog.start) {
+      if (g_scr.row > f.row) scroll_down();
+    } else {
+      uint16_t pred = predecessor(f.rec);
+      int need = rows_for(pred);
+      int room = f.row - g_scr.win_top;
+      for (int i = room; i < need; ++i) scroll_down();
+      int r = need > room ? g_scr.win_top + need : f.row;
+      clear_rows(r - need, r - 1);
+      g_scr.row = r - need;
+      g_scr.col = 0;
+      text::list_line(pred);
+    }
+  }
+  g_host.key_flush();
+}
+
+void roll_line_forward() {
+  if (!g_reading_command) return;
+  Shown f = last_shown();
+  if (!f.rec) return;
+  {
+    Listing l;
+    clear_rows(f.row, g_scr.win_end - 1);
+    g_scr.row = f.row;
+    g_scr.col = 0;
+    l.line(f.rec);
+    uint16_t next = text::link(f.rec);
+    if (!text::is_end(next)) l.line(next);
+  }
+  g_host.key_flush();
+}
+
+void roll_page_forward() {
+  Shown f = last_shown();
+  if (!f.rec) return;
+  Listing l;
+  clear_window();
+  for (uint16_t rec = f.rec; !text::is_end(rec); rec = text::link(rec)) {
+    int start = g_scr.row + (g_scr.col != 0 ? 1 : 0);
+    if (start + rows_for(rec) > g_scr.win_end) break;
+    fresh_line();
+    text::list_line(rec);
+  }
+}
+
+// The resident help program is not part of this system.
 void keyword_help() {}
+
+// ---------------------------------------------------------------------------
+
+uint8_t read_key() { return g_host.key_read(); }
+void flush_keys() { g_host.key_flush(); }
+
+void highlight_cells(int row, int col, int n, bool on) {
+  for (int c = col; c < col + n && c < g_scr.cols; ++c) {
+    uint16_t v = cell(row, c);
+    uint8_t ch = uint8_t(v), attr = uint8_t(v >> 8);
+    if (on) attr = uint8_t(attr << 4 | attr >> 4);
+    g_host.display_cell(row, c, ch == kFiller ? ' ' : ch, attr);
+  }
+}
+
+uint8_t cell_char(int row, int col) { return cell_ch(row, col); }
 
 }  // namespace tv::console

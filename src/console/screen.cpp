@@ -418,6 +418,12 @@ void set_output_sink(uint8_t bit, CharSink sink) {
 
 uint8_t printer_column() { return g_scr.printer_col; }
 
+void end_printer_line() {
+  if (!g_scr.printer_line) return;
+  printer_char(13);
+  printer_char(10);
+}
+
 void put_char(uint8_t c) {
   ensure_screen();
   uint8_t m = g_out_mask;

@@ -48,10 +48,6 @@ using Handler = void (*)();
 // and `auto`.
 void tracing_off();
 
-// Called when the dispatcher has reached the end of the direct-mode line:
-// with tracing on, the trace prompt continues here.
-void after_direct_line();
-
 // Break request (Ctrl-C, Ctrl-Break). Signal-safe: only stores flags. The
 // dispatcher takes the request at the start of the next statement.
 void request_break();
@@ -77,7 +73,7 @@ void stop_program();
 // return followed by an end marker below the program area. The loop then
 // returns exactly as at the end of a direct-mode line, and the caller that
 // started the loop takes over.
-inline constexpr uint16_t kReturnSentinel = 0x0E00;  // in the fixed data area
+inline constexpr uint16_t kReturnSentinel = 0x0C70;  // in the fixed data area
 void init_return_sentinel();
 
 }  // namespace tv::exec

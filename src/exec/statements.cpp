@@ -1,8 +1,11 @@
 // The statements the dispatcher handles itself: comments, data lines, nop,
 // the line-start steps, and stepping to the next statement.
 #include "arith/arith.h"
+#include "arith/values.h"
+#include "exec/control.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "exec/routines.h"
 #include "host/host.h"
 #include "startup/machine.h"
 #include "startup/startup.h"
@@ -21,6 +24,7 @@ uint16_t comment_end(uint16_t p) {
 }  // namespace
 
 void line_start() {
+  if (g_tracing) trace_step();
   if (ds8(tp) == 0xF5) tp = text::skip_token(0xF5, uint16_t(tp + 1));
   if (g_front_end) host::display_poll();
 }
@@ -94,9 +98,11 @@ void init_return_sentinel() {
 
 void run_state_reset() {
   arith::calc_reset();
+  arith::values_run_state_reset();
   g_stacks.for_depth = 0;
   g_stacks.ctl_depth = 0;
   g_cont_point = 0;
+  routines_reset();
 }
 
 }  // namespace tv::exec

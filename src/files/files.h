@@ -1,9 +1,72 @@
 // Files: program files, data files and file arrays, DOS services.
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "startup/error.h"
+
 namespace tv::files {
 
 // Closes every file opened by `open` and every file array.
 void close_all();
+
+// ---------------------------------------------------------------------------
+// File names.
+
+// A name after the file-name rules.
+struct FileName {
+  std::string name;  // the DOS name; empty when the command has no name
+  std::string dir;   // its drive and directory part (up to the last ':' or '\')
+  bool has_ext;      // the name's last component had a dot
+};
+// The file-name rules applied to a string value (code page 932): more than
+// 31 bytes "ファイル名が長すぎます"; leading bytes up to space skipped; a
+// leading "." gets "*" in front; the name ends at a double quote or space; a
+// final dot is dropped. A name that ends in ':' or '\' names only a drive or
+// directory (no name; such a part of 18 bytes or more is too long). A name
+// whose last component has no dot gets "." and default_ext when one is
+// given ("TQ", "TQD", "TQP"); with plus_means_data a final "+" becomes
+// ".TQD" instead.
+FileName apply_name_rules(std::string_view value, const char* default_ext, bool plus_means_data = false);
+// The string operand at the text pointer, or false at the end of the
+// statement or before a comma. A value that is not a string raises
+// not_string.
+bool read_string_operand(std::string& value, Err not_string = Err::BadParam);
+// The file name operand at the text pointer by the rules above (no name
+// when the operand is missing). The name is kept in the file-name buffer.
+FileName get_file_name(const char* default_ext, bool plus_means_data = false);
+// Appends "." and ext to a name whose last component has no dot.
+void append_default_extension(std::string& name, const char* ext);
+// Copies a name into the file-name buffer of simulated memory.
+void set_file_name_buffer(std::string_view name);
+
+// ---------------------------------------------------------------------------
+// The file chooser: the files matching pattern (a name such as "*.TQ") in
+// the drive and directory dir. Program and Picture show each file as its
+// name, read-only mark and size in hundreds of bytes, Program with a
+// content preview; Rename shows the directory listing form. Returns true
+// with the chosen name (dir, the name, a dot) when the user picks a file,
+// false after Esc; "ファイルがありません" when nothing matches.
+enum class Chooser : uint8_t { Program, Picture, Rename };
+bool choose_file(const std::string& dir, const char* pattern, Chooser kind, std::string& chosen);
+
+// The load and save file handle is held only during one command; this closes
+// it when it is open (also before an error is raised).
+void close_load_save_file();
+
+// ---------------------------------------------------------------------------
+// Program files.
+
+// The loading part of `run` with a file name, with the text pointer after
+// `run`: reads the optional name, undoes the execution rewrites and loads
+// the file as `load` does (the chooser when there is no usable name), then
+// closes the files, resets the redirections, clears the variables, restores
+// the `word` and `point` defaults, switches tracing off and leaves the
+// program end set from the new text. Returns when the program is loaded (the
+// caller starts it); a chooser left with Esc ends with "OK "; failures raise
+// the loading errors and leave the program text as for `load`.
+void load_for_run();
 
 }  // namespace tv::files

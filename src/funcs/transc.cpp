@@ -7,6 +7,7 @@
 #include "arith/kernels.h"
 #include "arith/limbs.h"
 #include "funcs/transc_fixed.h"
+#include "funcs/utility.h"
 #include "startup/error.h"
 
 namespace tv::funcs {
@@ -678,6 +679,8 @@ void real_sqrt(Addr a) {
   sqrt_core(r, x.m);
   store(a, r, arith::kReal);
 }
+
+void real_sqrt_top() { real_sqrt(arith::top_addr()); }
 
 void complex_abs(Addr dst, Addr z) {
   Addr re = re_of(z), im = im_of(z);

@@ -278,6 +278,18 @@ uint32_t bios_ticks() {
   return ticks;
 }
 
+void wait_ticks(uint32_t n) {
+  if (n == 0) return;
+  display_poll();
+  double secs = double(n) * 65536.0 / 1193180.0;
+  struct timespec left;
+  left.tv_sec = time_t(secs);
+  left.tv_nsec = long((secs - double(left.tv_sec)) * 1e9);
+  while (nanosleep(&left, &left) != 0) {
+    if (errno != EINTR || g_sigint_pending) return;
+  }
+}
+
 DateTime now() {
   struct timeval tv;
   gettimeofday(&tv, nullptr);

@@ -116,6 +116,9 @@ uint32_t bios_ticks();
 // Local date and time for the DOS services.
 struct DateTime { int year, month, day, hour, minute, second, hundredths; };
 DateTime now();
+// Waits n BIOS timer ticks (65536 / 1193180 seconds each); a break key
+// pressed meanwhile ends the wait early.
+void wait_ticks(uint32_t n);
 
 // ---------------------------------------------------------------------------
 // Break key (Ctrl-C and Ctrl-Break, SIGINT). The hook runs in signal context

@@ -44,9 +44,16 @@ bool skips_binding(uint16_t first) {
   }
 }
 
+// The end of a direct-mode line: "OK ", except at the trace prompt while
+// the traced program can still go on (the prompt comes back instead).
+void finish_direct_line(bool trace_prompt) {
+  if (trace_prompt && exec::g_cont_point) return;
+  write_ok();
+}
+
 // Steps 6 to 11 of one pass: the line in the input line buffer is tokenized
 // and stored or executed.
-void execute_input_line() {
+void execute_input_line(bool trace_prompt) {
   // Until a statement of the typed line runs, an error belongs to the typed
   // line: the text pointer and the direct-mode flag say so.
   exec::tp = kDirectText;
@@ -73,8 +80,7 @@ void execute_input_line() {
   }
   exec::tp = kDirectText;
   exec::dispatch();
-  exec::after_direct_line();
-  write_ok();
+  finish_direct_line(trace_prompt);
 }
 
 enum class Handled { Done, Outermost, Trap };
@@ -114,7 +120,7 @@ Handled error_routine(Err e, int depth) {
 
 // One command loop. depth 1 is the outermost; deeper loops run on top of a
 // suspended program and return to it on `cont`.
-void command_loop(int depth, bool first_line_ready) {
+void command_loop(int depth, bool first_line_ready, bool trace_prompt) {
   struct DepthGuard {
     DepthGuard() { ++g_depth; }
     ~DepthGuard() { --g_depth; }
@@ -127,13 +133,12 @@ void command_loop(int depth, bool first_line_ready) {
       switch (next) {
         case Next::FirstLine:
           next = Next::ReadLine;
-          execute_input_line();
+          execute_input_line(trace_prompt);
           continue;
         case Next::Continue:
           next = Next::ReadLine;
           exec::dispatch();
-          exec::after_direct_line();
-          write_ok();
+          finish_direct_line(trace_prompt);
           continue;
         case Next::Then:
           next = Next::ReadLine;
@@ -149,8 +154,12 @@ void command_loop(int depth, bool first_line_ready) {
       console::show_cursor();
       uint16_t len = console::read_line();
       console::overwrite_mode();
-      if (len == 1) continue;
+      if (len == 1) {
+        if (trace_prompt) return;  // Enter at the trace prompt runs the traced line
+        continue;
+      }
       if (len == 0) {
+        if (trace_prompt) continue;
         if (g_auto_mode) {
           g_auto_mode = false;
           write_ok();
@@ -159,7 +168,7 @@ void command_loop(int depth, bool first_line_ready) {
         }
         continue;
       }
-      execute_input_line();
+      execute_input_line(trace_prompt);
     } catch (const Error& e) {
       Handled h = error_routine(e.entry, depth);
       if (h == Handled::Outermost) throw;
@@ -181,11 +190,11 @@ void command_loop(int depth, bool first_line_ready) {
 }  // namespace
 
 void run_command_loop(bool first_line_ready) {
-  command_loop(1, first_line_ready);
+  command_loop(1, first_line_ready, false);
   exit_sequence();  // the outermost loop does not return
 }
 
-void suspended_command_loop() { command_loop(g_depth + 1, false); }
+void suspended_command_loop(bool trace_prompt) { command_loop(g_depth + 1, false, trace_prompt); }
 
 int command_loop_depth() { return g_depth; }
 

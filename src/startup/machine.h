@@ -84,10 +84,12 @@ inline uint8_t* ds_ptr(uint16_t off) { return g_mem + kDataBase + off; }
 // ---------------------------------------------------------------------------
 // Data segment offsets, low to high.
 //
-// fixed data            0x0000 .. 0x0E0F   state words that live in memory
-//                                          (0x0E00: the dispatcher's return sentinel)
-// direct-mode buffer    0x0E10             length word, 398 bytes
-// program area          0x0FA0             line records and end marker
+// fixed data            0x0000 .. 0x0C7F   state words that live in memory
+//                                          (0x0C00: the evaluator's operator stack,
+//                                          0x0BC0: the DOS file-name buffer,
+//                                          0x0C70: the dispatcher's return sentinel)
+// direct-mode buffer    0x0C80             length word, 398 bytes
+// program area          0x0E10             line records and end marker
 // free space                               calculation stack grows down into it
 // remainder slot        0xE8C0             bottom calculation-stack entry
 // input line buffer     0xED00             length word, 1,086 bytes
@@ -98,11 +100,12 @@ inline constexpr uint16_t kEntryBytes = 1088;  // one calculation-stack entry, 5
 inline constexpr uint16_t kEntryWords = 544;
 
 inline constexpr uint16_t kFixedData = 0x0000;
-inline constexpr uint16_t kFixedDataEnd = 0x0E10;
-inline constexpr uint16_t kDirectBuf = 0x0E10;       // length word
-inline constexpr uint16_t kDirectText = 0x0E12;      // first token of a direct line
+inline constexpr uint16_t kFixedDataEnd = 0x0C80;
+inline constexpr uint16_t kFileNameBuf = 0x0BC0;     // 32 bytes: the current DOS file name
+inline constexpr uint16_t kDirectBuf = 0x0C80;       // length word
+inline constexpr uint16_t kDirectText = 0x0C82;      // first token of a direct line
 inline constexpr uint16_t kDirectMax = 396;          // token bytes including the carriage return
-inline constexpr uint16_t kProgArea = 0x0FA0;        // first line record
+inline constexpr uint16_t kProgArea = 0x0E10;        // first line record
 inline constexpr uint16_t kTextAreaEnd = kProgArea + 39656;  // program end may not pass this
 inline constexpr uint16_t kRemSlot = 0xE8C0;
 inline constexpr uint16_t kInputBuf = 0xED00;        // length word
@@ -115,7 +118,12 @@ inline constexpr uint16_t kMachineStack = 0xFE00;
 inline constexpr uint16_t kMachineStackTop = 0xFFFE;
 inline constexpr uint16_t kStackMarker = 0x2671;
 
+static_assert(kDirectBuf + 2 + 398 == kProgArea);
 static_assert(kTextAreaEnd < kRemSlot);
+// With the empty program 50 calculation-stack entries fit, with a full text
+// area 14: an entry must begin one entry above the program end.
+static_assert((kRemSlot - (kProgArea + 1) - kEntryBytes) / kEntryBytes == 50);
+static_assert((kRemSlot - kTextAreaEnd - kEntryBytes) / kEntryBytes == 14);
 static_assert(kRemSlot + kEntryBytes == kInputBuf);
 static_assert(kInputBuf + 2 + kInputMax == kLineTokBuf);
 static_assert(kLineTokBuf + kEntryBytes == kWork1);

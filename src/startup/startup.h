@@ -39,8 +39,9 @@ struct Resume {};
 [[noreturn]] void start_up(int argc, char** argv);
 
 // Runs a command loop on top of whatever is suspended below it (a stop or a
-// break). Returns when `cont` resumes the suspended program.
-void suspended_command_loop();
+// break, or the trace prompt). Returns when `cont` resumes the suspended
+// program, or, at the trace prompt, when an empty line is entered.
+void suspended_command_loop(bool trace_prompt);
 
 // Number of command loops currently active (1 when nothing is suspended).
 int command_loop_depth();

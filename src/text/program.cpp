@@ -3,6 +3,7 @@
 #include "arith/arith.h"
 #include "startup/error.h"
 #include "startup/machine.h"
+#include "text/store.h"
 #include "text/text.h"
 #include "text/tokens.h"
 
@@ -12,11 +13,9 @@ ProgramState g_prog{};
 
 namespace {
 
-constexpr uint16_t kRecHeader = 5;   // link word, line number, indentation byte
 constexpr uint16_t kEmptyRecord = 6; // a header and the carriage return: "delete"
 constexpr uint8_t kTableEnd = 0xFF;
-
-inline uint16_t link(uint16_t rec) { return ds16(rec); }
+uint32_t g_stores = 0;
 
 // Calls f(tok, p) for every token of every stored line, p being the token's
 // position. Comment text is not scanned: a comment ends its line's walk.
@@ -47,15 +46,6 @@ uint16_t pending_record_length() {
       continue;
     }
     p = skip_token(t, uint16_t(p + 1));
-  }
-}
-
-// Adds d to the link of every record from rec to the last one.
-void shift_links(uint16_t rec, int32_t d) {
-  while (link(rec) != 0) {
-    uint16_t next = link(rec);
-    ds16(rec, uint16_t(next + d));
-    rec = next;
   }
 }
 
@@ -121,6 +111,16 @@ uint16_t line_label(uint16_t rec, bool def_too) {
 
 }  // namespace
 
+void shift_links(uint16_t rec, int32_t d) {
+  while (link(rec) != 0) {
+    uint16_t next = link(rec);
+    ds16(rec, uint16_t(next + d));
+    rec = next;
+  }
+}
+
+uint32_t store_count() { return g_stores; }
+
 void new_program() {
   g_prog = ProgramState{};
   g_prog.start = kProgArea;
@@ -147,6 +147,7 @@ void store_line() {
   g_prog.current_line = number;
   g_prog.last_stored = number;
   g_prog.last_indent5 = uint16_t(indent + 5);
+  ++g_stores;
   uint16_t len = pending_record_length();
   bool remove = len == kEmptyRecord;
   LineFind f = find_line(number);
@@ -240,8 +241,6 @@ uint16_t find_label_line(uint16_t name, uint8_t n) {
   }
   raise(Err::NoSuchLine);
 }
-
-void offer_auto_line() {}
 
 void unresolve_references() {
   for_each_token([](uint8_t t, uint16_t p) {

@@ -93,8 +93,26 @@ uint16_t find_label(uint16_t name, uint8_t n);
 // (directly or after `fn`); "存在しない行番号(ラベル)を指定しました" when none.
 uint16_t find_label_line(uint16_t name, uint8_t n);
 
-// `auto`: offers the next automatic line in the line editor (not yet built:
-// does nothing).
+// ---------------------------------------------------------------------------
+// Listing.
+
+// Where listing text goes, one code page 932 byte at a time.
+using ListSink = void (*)(uint8_t c);
+// Writes the listing text of the line record at rec (line number in five
+// columns, indentation, tokens; no line end) through sink. No byte at or
+// past limit is read: the record's link for a stored line, the end of the
+// bytes read for a record taken from a file. Variable tokens are listed by
+// the names they hold.
+void detokenize(uint16_t rec, uint16_t limit, ListSink sink);
+// The listing text of a stored line to the console destinations (put_char),
+// without a line end (what `list` writes for each line, and the trace step).
+void list_line(uint16_t rec);
+// Columns the listing text of a stored line takes on the screen from column
+// 0 of a row, double-byte characters moved whole to the next row.
+uint32_t listing_columns(uint16_t rec);
+
+// `auto`: called by the command loop before it reads a line while auto mode
+// is on; offers the next automatic line in the line editor.
 void offer_auto_line();
 
 // Undoing execution rewrites. The first two walk the whole program whatever

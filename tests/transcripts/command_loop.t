@@ -1,7 +1,7 @@
 === a typed line that fails reports the message and a space, no line number, no OK
 args: -q
 --- input
-print 1
+to 5
 --- output
 OK 
 プログラムあるいは入力した式にエラーがあります 

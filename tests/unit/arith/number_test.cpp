@@ -42,12 +42,12 @@ TEST_F(Numbers, StackCapacityFollowsTheProgramEnd) {
   while (!error_of([&] { push(); })) ++n;
   EXPECT_EQ(n, 50);
   EXPECT_EQ(error_of([&] { push(); }), Err::CalcStackFull);
-  // A program ending near the text area limit leaves 13.
+  // A program ending at the text area limit leaves 14.
   calc_reset();
   tv::text::g_prog.end = tv::kTextAreaEnd;
   n = 0;
   while (!error_of([&] { push(); })) ++n;
-  EXPECT_EQ(n, 13);
+  EXPECT_EQ(n, 14);
   // Every entry begins at least one entry above the program end.
   EXPECT_GE(g_top, tv::kTextAreaEnd + tv::kEntryBytes);
   // Scratch entries follow the same limit.

@@ -76,8 +76,6 @@ TEST_F(Ops, TypePairsAndNormalForms) {
       {"0 0 ^", " 1"},
       {"0.5 0 ^", " 1"},
       {"2 1 2 // ^", "error 17"},
-      {"2 0.5 ^", "error 17"},
-      {"2 1 i ^", "error 17"},
       {"2 10 ^", " 1024"},
       {"1 2 // 3 ^", " 1//8"},
       {"-2 3 // 2 ^", " 4//9"},
@@ -262,7 +260,9 @@ TEST_F(Ops, PolynomialsGoToTheirHook) {
   const uint16_t x[] = {kPoly | 4, 2, 0, 1, 1};
   for (int i = 0; i < 5; ++i) tv::wr16(a + 2 * uint32_t(i), x[i]);
   push_int("1");
-  EXPECT_EQ(error_of([] { op_add(); }), tv::Err::BadParam);
+  // the polynomial operators add the promoted constant: X + 1
+  EXPECT_EQ(error_of([] { op_add(); }), std::nullopt);
+  EXPECT_EQ(top_text(), " X + 1");
   // 0 \ polynomial is 0 with the remainder slot 0.
   calc_reset();
   push_int("0");
@@ -272,6 +272,39 @@ TEST_F(Ops, PolynomialsGoToTheirHook) {
   op_quot();
   EXPECT_EQ(hdr(top_addr()), 0);
   EXPECT_EQ(hdr(rem_slot()), 0);
+}
+
+}  // namespace
+}  // namespace tvtest
+
+namespace tvtest {
+namespace {
+
+// + and - on integers of every small length (the 64-bit fast path) and just
+// beyond it, against GMP.
+TEST_F(Ops, AddSubtractSmallIntegersAgainstGmp) {
+  Rng rng;
+  for (int round = 0; round < 400; ++round)
+    for (int la = 0; la <= 4; ++la)
+      for (int lb = 0; lb <= 4; ++lb) {
+        Z a = la ? rng.of_words(la, rng.g() & 1) : Z(0), b = lb ? rng.of_words(lb, rng.g() & 1) : Z(0);
+        for (int sub = 0; sub < 2; ++sub) {
+          calc_reset();
+          put(push(), a);
+          put(push(), b);
+          if (sub)
+            op_sub();
+          else
+            op_add();
+          Z want;
+          if (sub)
+            mpz_sub(want.v, a.v, b.v);
+          else
+            mpz_add(want.v, a.v, b.v);
+          ASSERT_EQ(get(top_addr()).str(), want.str()) << la << " " << lb << " " << sub;
+          ASSERT_TRUE(normalised(top_addr()));
+        }
+      }
 }
 
 }  // namespace

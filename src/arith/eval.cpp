@@ -1,0 +1,425 @@
+// The expression evaluator and the comparison operators.
+#include "arith/eval.h"
+
+#include "arith/kernels.h"
+#include "arith/vars.h"
+#include "exec/exec.h"
+#include "funcs/dispatch.h"
+#include "startup/error.h"
+
+namespace tv::arith {
+
+using exec::tp;
+
+namespace {
+
+// Operator stack pointer: the offset of the next free byte above the base.
+uint16_t g_osp = 0;
+
+inline uint8_t op_top() { return ds8(uint16_t(kOpStack + g_osp - 1)); }
+inline void op_push(uint8_t op) {
+  if (g_osp >= kOpStackBytes) raise(Err::CalcStackFull);  // nested too deeply
+  ds8(uint16_t(kOpStack + g_osp), op);
+  ++g_osp;
+}
+inline uint8_t op_pop() {
+  if (g_osp == 0) raise(Err::Internal);
+  --g_osp;
+  return ds8(uint16_t(kOpStack + g_osp));
+}
+
+// Tokens that continue an expression as an operator.
+constexpr bool is_operator(uint8_t t) { return t == 0xBE || t == 0xC5 || (t >= 0xD0 && t <= 0xEF); }
+
+void op_undefined() { raise(Err::Syntax); }
+void op_eq() { op_equal(); }
+void op_ne() { op_not_equal(); }
+void op_gt() { op_order(2); }
+void op_ge() { op_order(3); }
+void op_lt() { op_order(4); }
+void op_le() { op_order(5); }
+
+// Operators 0xD0 to 0xEF by their code.
+using OpFn = void (*)();
+constexpr OpFn kOps[32] = {
+    op_undefined,  // D0
+    op_eq,         // D1 =
+    op_gt,         // D2 >
+    op_ge,         // D3 >=
+    op_lt,         // D4 <
+    op_le,         // D5 <=
+    op_ne,         // D6 <>
+    op_undefined, op_undefined, op_undefined, op_undefined, op_undefined,  // D7-DB
+    op_neg,        // DC unary minus
+    op_add,        // DD +
+    op_sub,        // DE -
+    op_undefined,  // DF
+    op_undefined, op_undefined, op_undefined, op_undefined, op_undefined,  // E0-E4
+    op_mul,        // E5 *
+    op_div,        // E6 /
+    op_mod,        // E7 @ mod
+    op_quot,       // E8 \ (integer quotient)
+    op_rdiv,       // E9 //
+    op_undefined, op_undefined, op_undefined, op_undefined, op_undefined,  // EA-EE
+    op_pow,        // EF ^
+};
+
+// A numeric literal at tp (0xF0, 0xF1, 0xF2): pushes it, tp after it.
+// A Number stored inline in the text at position at (its header holds the
+// payload length only): pushed; returns the position after it.
+uint16_t push_inline_number(uint16_t at) {
+  int n = len_of(ds16(at));
+  if (n > kMaxWords) raise(Err::TooLarge);
+  Addr a = push();
+  mem_move(a, ds(at), 2u + 2u * uint32_t(n));
+  wr16(a, uint16_t(n));
+  return uint16_t(at + 2 + 2 * n);
+}
+
+void push_literal() {
+  uint8_t t = ds8(tp);
+  if (t == 0xF0) {
+    wr16(push(), 0);
+    ++tp;
+  } else if (t == 0xF1) {
+    Addr a = push();
+    uint16_t w = ds16(uint16_t(tp + 1));
+    if (w == 0) {
+      wr16(a, 0);
+    } else {
+      wr16(a, 1);
+      wr16(a + 2, w);
+    }
+    tp = uint16_t(tp + 3);
+  } else {
+    tp = push_inline_number(uint16_t(tp + 1));
+  }
+}
+
+// A literal with its fraction and imaginary suffixes.
+void number_operand() {
+  push_literal();
+  if (ds8(tp) == '.') {
+    uint8_t f = ds8(uint16_t(tp + 1));
+    if (f < 0xF0 || f > 0xF2) raise(Err::Syntax);
+    ++tp;
+    push_literal();
+    op_fraction();
+  }
+  if (ds8(tp) == 0x9E) {
+    ++tp;
+    op_imaginary();
+  }
+}
+
+// A string literal: the bytes up to the closing quote.
+void string_operand() {
+  uint16_t s = uint16_t(tp + 1);
+  uint16_t e = s;
+  while (ds8(e) != '"' && ds8(e) != 0x0D) ++e;
+  uint32_t n = uint16_t(e - s);
+  if (n > uint32_t(kMaxStringBytes)) raise(Err::TooLarge);
+  Addr a = push();
+  wr16(a, uint16_t(kString | ((n + 1) / 2) | ((n & 1) ? kSign : 0)));
+  mem_move(a + 2, ds(s), n);
+  if (n & 1) wr8(a + 2 + n, 0);
+  tp = ds8(e) == '"' ? uint16_t(e + 1) : e;
+}
+
+// The polynomial variable _X: X, or X under the current modulus.
+void poly_x_operand() {
+  tp = uint16_t(tp + 2);
+  Addr a = push();
+  if (g_modulus) {
+    wr16(a, uint16_t(kModPoly | 3));
+    wr16(a + 2, g_modulus);
+    wr16(a + 4, 0);
+    wr16(a + 6, 1);
+  } else {
+    wr16(a, uint16_t(kPoly | 4));
+    wr16(a + 2, 2);
+    wr16(a + 4, 0);
+    wr16(a + 6, 1);
+    wr16(a + 8, 1);
+  }
+}
+
+void imaginary_unit() {
+  ++tp;
+  Addr a = push();
+  wr16(a, uint16_t(kComplex | 3));
+  wr16(a + 2, 0);
+  wr16(a + 4, 1);
+  wr16(a + 6, 1);
+}
+
+// The operand loop and the precedence rule; the marker is left for the
+// caller's end rule.
+void run(uint8_t marker) {
+  op_push(marker);
+  for (;;) {
+    read_operand();
+    uint8_t t = ds8(tp);
+    if (is_operator(t)) {
+      if (t == kUnaryMinus) raise(Err::Syntax);  // never a token of the text
+      while (uint8_t(t - 6) < op_top()) apply_operator(op_pop());
+      op_push(t);
+      ++tp;
+      continue;
+    }
+    if (t >= 0xF0) raise(Err::Syntax);
+    return;
+  }
+}
+
+void unwind_to_marker() {
+  for (;;) {
+    uint8_t op = op_pop();
+    if (op <= kParenMarker) return;
+    apply_operator(op);
+  }
+}
+
+}  // namespace
+
+void eval_reset() { g_osp = 0; }
+
+void apply_operator(uint8_t op) {
+  if (op == 0xBE || op == 0xC5) {
+    Addr r = pop_right();
+    Addr l = top_addr();
+    bool a = hdr(l) != 0, b = hdr(r) != 0;
+    set_small(l, op == 0xBE ? (a || b) : (a && b));
+    return;
+  }
+  kOps[(op - 0xD0) & 31]();
+}
+
+void read_operand() {
+  for (;;) {
+    uint8_t t = ds8(tp);
+    switch (t) {
+      case 0xDE:  // unary minus: only after a marker, `or`, `and` or a comparison
+        if (op_top() >= kUnaryMinus) raise(Err::Syntax);
+        op_push(kUnaryMinus);
+        ++tp;
+        continue;
+      case 0xDD:  // unary plus
+        ++tp;
+        continue;
+      case kShortVar: case kShortArray: case kLongVar:
+      case kLongArray: case kXLongVar: case kXLongArray:
+        push_variable();
+        return;
+      case 0xF0: case 0xF1: case 0xF2:
+        number_operand();
+        return;
+      case '"':
+        string_operand();
+        return;
+      case '(':
+        ++tp;
+        eval_paren();
+        return;
+      case '_':
+        poly_x_operand();
+        return;
+      case 0x9E:
+        imaginary_unit();
+        return;
+      case 0xBB:  // hexadecimal literal: 0xBB 0xF2 and an inline Number
+        tp = push_inline_number(uint16_t(tp + 2));
+        return;
+      case 0xA3:  // res
+        ++tp;
+        copy_number(push(), rem_slot());
+        return;
+      case 0xB3:  // fn
+        ++tp;
+        user_function_call();
+        return;
+      case 0x80:
+        ++tp;
+        funcs::call_first();
+        return;
+      case 0xB2:
+        ++tp;
+        funcs::call_second();
+        return;
+      default:
+        // The end of the line where an operand should be: an operand is missing.
+        raise(t < 0x80 && t != 0x0D ? Err::BadParam : Err::Syntax);
+    }
+  }
+}
+
+void eval() {
+  run(kPlainMarker);
+  unwind_to_marker();
+}
+
+void eval_paren() {
+  run(kParenMarker);
+  if (ds8(tp) != ')') raise(Err::Syntax);
+  unwind_to_marker();
+  ++tp;
+}
+
+bool eval_condition() {
+  eval();
+  bool v = hdr(top_addr()) != 0;
+  drop();
+  return v;
+}
+
+Small eval_small_arg() {
+  eval_paren();
+  return small_int(top_addr());
+}
+
+Small signed_small(Addr a) {
+  uint16_t h = hdr(a);
+  if (h == 0) return {0, false};
+  if ((h & ~kSign) != 1) return {0, true};
+  uint16_t w = rd16(a + 2);
+  if (w & kSign) return {0, true};
+  return {uint16_t(w | (h & kSign)), false};
+}
+
+Small eval_signed_small_arg() {
+  eval_paren();
+  return signed_small(top_addr());
+}
+
+// ---------------------------------------------------------------------------
+// Comparisons.
+
+namespace {
+
+bool same_words(Addr a, Addr b) {
+  int n = size_of(a);
+  if (size_of(b) != n) return false;
+  for (int i = 0; i < n; ++i)
+    if (rd16(a + 2u * uint32_t(i)) != rd16(b + 2u * uint32_t(i))) return false;
+  return true;
+}
+
+inline bool is_number_type(uint16_t t) { return t == kInt || t == kReal || t == kRational || t == kComplex; }
+
+// A rational as a real in the scratch entry s.
+Addr rational_as_real(Addr q, Addr s) {
+  copy_number(s, q);
+  rational_to_real(s);
+  return s;
+}
+
+bool equal(Addr l, Addr r);
+
+// Counted sequences of Numbers (polynomial coefficients, packed elements)
+// starting at a + 4 and b + 4, count in the first payload word.
+bool equal_sequences(Addr a, Addr b) {
+  int n = rd16(a + 2);
+  if (rd16(b + 2) != n) return false;
+  Addr x = a + 4, y = b + 4;
+  for (int i = 0; i < n; ++i) {
+    if (!equal(x, y)) return false;
+    x = next_of(x);
+    y = next_of(y);
+  }
+  return true;
+}
+
+bool equal(Addr l, Addr r) {
+  uint16_t hl = hdr(l), hr = hdr(r);
+  uint16_t tl = type_of(hl), tr = type_of(hr);
+  if (tl == tr) {
+    switch (tl) {
+      case kInt: case kReal: case kRational: case kString: case kModPoly:
+        return same_words(l, r);
+      case kComplex:
+        return equal(l + 2, r + 2) && equal(next_of(l + 2), next_of(r + 2));
+      default:  // polynomial, packed
+        return equal_sequences(l, r);
+    }
+  }
+  if (is_number_type(tl) && is_number_type(tr)) {
+    if (tl == kComplex || tr == kComplex) return false;
+    if (tl == kRational || tr == kRational) {
+      if (tl == kInt || tr == kInt) return false;
+      reserve_scratch(2);
+      Addr s = below_top(2);
+      return tl == kRational ? same_words(rational_as_real(l, s), r) : same_words(l, rational_as_real(r, s));
+    }
+    return k_cmp(l, r) == kEqual;  // integer and real
+  }
+  // A polynomial of one coefficient against a number is its constant.
+  if (tl == kPoly && is_number_type(tr)) return rd16(l + 2) == 1 && equal(l + 4, r);
+  if (tr == kPoly && is_number_type(tl)) return rd16(r + 2) == 1 && equal(l, r + 4);
+  if (tl == kModPoly && is_number_type(tr)) {
+    if (hr == 0) return false;
+    raise(Err::BadParam);
+  }
+  if (tr == kModPoly && is_number_type(tl)) {
+    if (hl == 0) return false;
+    raise(Err::BadParam);
+  }
+  raise(Err::BadParam);
+}
+
+// Integer or rational a/b against c/d by the products a d and c b.
+int cross_compare(Addr l, Addr r) {
+  reserve_scratch(3);
+  Addr s1 = below_top(2), s2 = below_top(3);
+  bool ql = type_of(hdr(l)) == kRational, qr = type_of(hdr(r)) == kRational;
+  copy_number(s1, ql ? l + 2 : l);
+  if (qr) k_mul(s1, next_of(r + 2));
+  copy_number(s2, qr ? r + 2 : r);
+  if (ql) k_mul(s2, next_of(l + 2));
+  return k_cmp(s1, s2);
+}
+
+int ordering(Addr l, Addr r) {
+  uint16_t hl = hdr(l), hr = hdr(r);
+  uint16_t tl = type_of(hl), tr = type_of(hr);
+  if (is_int_or_real(hl) && is_int_or_real(hr)) return k_cmp(l, r);
+  if (tl == kString && tr == kString) {
+    uint32_t nl = string_bytes(hl);
+    uint32_t nr = string_bytes(hr);
+    uint32_t n = nl < nr ? nl : nr;
+    for (uint32_t i = 0; i < n; ++i) {
+      uint8_t a = rd8(l + 2 + i), b = rd8(r + 2 + i);
+      if (a != b) return a > b ? kGreater : kLess;
+    }
+    return nl == nr ? kEqual : nl > nr ? kGreater : kLess;
+  }
+  bool nl = tl == kInt || tl == kRational, nr = tr == kInt || tr == kRational;
+  if (nl && nr) return cross_compare(l, r);
+  if ((tl == kReal && tr == kRational) || (tl == kRational && tr == kReal)) {
+    reserve_scratch(2);
+    Addr s = below_top(2);
+    return tl == kRational ? k_cmp(rational_as_real(l, s), r) : k_cmp(l, rational_as_real(r, s));
+  }
+  raise(Err::BadParam);
+}
+
+}  // namespace
+
+void op_equal() {
+  Addr r = pop_right();
+  Addr l = top_addr();
+  set_small(l, equal(l, r));
+}
+
+void op_not_equal() {
+  Addr r = pop_right();
+  Addr l = top_addr();
+  set_small(l, !equal(l, r));
+}
+
+void op_order(int mask) {
+  Addr r = pop_right();
+  Addr l = top_addr();
+  set_small(l, (ordering(l, r) & mask) != 0);
+}
+
+}  // namespace tv::arith

@@ -1,0 +1,61 @@
+// The expression evaluator: an operator-precedence parser over the token
+// text at the text pointer (exec::tp). Operands go onto the calculation
+// stack, operators onto the operator stack, a byte stack in the fixed data
+// area; an operator is applied while the token t being read satisfies
+// (t - 6) < the operator-stack top. Evaluation allocates nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "arith/arith.h"
+
+namespace tv::arith {
+
+// Operator stack: its base byte and 109 entries above it.
+inline constexpr uint16_t kOpStack = 0x0C00;
+inline constexpr uint16_t kOpStackBytes = 110;
+// Markers on the operator stack.
+inline constexpr uint8_t kPlainMarker = 0, kParenMarker = 1;
+inline constexpr uint8_t kUnaryMinus = 0xDC;
+
+// Empties the operator stack (run-state reset).
+void eval_reset();
+
+// Evaluates one expression from tp and pushes its value; tp is left on the
+// first token that cannot continue it.
+void eval();
+// After an opening parenthesis: evaluates an expression that must end with
+// ")", pushes its value and steps past the ")".
+void eval_paren();
+// Evaluates an expression and pops it: false exactly when it is zero.
+bool eval_condition();
+// The small-integer form of an expression closed by ")" (tp after the
+// opening parenthesis); the value stays on the stack.
+Small eval_small_arg();
+// The same with a sign: a one-word integer below 32768 gives its magnitude
+// with bit 15 set when negative; anything else sets the flag.
+Small eval_signed_small_arg();
+// The signed small-integer form of the top value (not popped).
+Small signed_small(Addr a);
+
+// Pushes one operand read at tp (a literal, variable, string, parenthesised
+// expression, function call ...), with a unary minus recorded on the
+// operator stack as the evaluator does.
+void read_operand();
+
+// Applies a two-operand operator token (0xBE, 0xC5, 0xD0 to 0xEF) to the top
+// two entries, as the evaluator does.
+void apply_operator(uint8_t op);
+
+// Comparison of the top two entries: pops both and pushes 1 or 0.
+void op_equal();      // =
+void op_not_equal();  // <>
+// Ordering with the mask of the operator's low three bits: > 2, >= 3, < 4, <= 5.
+void op_order(int mask);
+
+// The call of a user function (`fn`, text pointer after its token): pushes
+// the function's value. Belongs to the user routines; until they are built
+// it raises the syntax error.
+void user_function_call();
+
+}  // namespace tv::arith

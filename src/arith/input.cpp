@@ -1,0 +1,172 @@
+// input and strinput: the prompt, the answer found after the first "?" of
+// the line, its tokens evaluated as expressions, and the retry rules.
+#include "arith/eval.h"
+#include "arith/values.h"
+#include "arith/vars.h"
+#include "console/console.h"
+#include "exec/exec.h"
+#include "exec/handlers.h"
+#include "startup/startup.h"
+#include "text/text.h"
+
+namespace tv::arith {
+
+uint16_t tokenize_text(Addr src, uint32_t n, uint16_t dst, uint32_t room, Err too_long) {
+  // A ":" in front keeps a leading digit from being taken for a line number.
+  if (n + 2 > kInputMax) raise(too_long);
+  mem_move(ds(uint16_t(kInputText + 1)), src, n);
+  ds8(kInputText, ':');
+  ds8(uint16_t(kInputText + 1 + n), 0x0D);
+  ds16(kInputBuf, uint16_t(n + 2));
+  bool direct = g_direct_mode;
+  text::Tokenized t = text::tokenize();
+  g_direct_mode = direct;
+  // The line token buffer: a zero word, the ":" and the tokens.
+  uint32_t len = uint32_t(t.length) - 3;
+  if (len > room) raise(too_long);
+  mem_move(ds(dst), ds(uint16_t(kLineTokBuf + 3)), len);
+  return uint16_t(len);
+}
+
+}  // namespace tv::arith
+
+namespace tv::exec {
+
+using namespace tv::arith;
+
+namespace {
+
+constexpr uint8_t kCR = 0x0D, kComma = 0xC2;
+
+constexpr uint16_t kNoQuestionMark = 0, kBrokenOff = 0xFFFF;
+
+// Asks for a line: the prompt, "? ", the line editor. Returns the position of
+// the answer in the input line buffer (after the first "?", spaces skipped),
+// kNoQuestionMark when the line holds no "?", or kBrokenOff when the user
+// broke the input off and the program, stopped at the statement (stmt, its
+// token), was continued.
+uint16_t ask(uint16_t stmt, uint16_t prompt, uint16_t prompt_end) {
+  if (redirected_input_line()) return kInputText;
+  for (uint16_t p = prompt; p < prompt_end; ++p) console::put_char(ds8(p));
+  console::put_text("? ");
+  if (!console::edit_keys()) {
+    console::overwrite_mode();
+    tp = stmt;
+    stop_program();
+    return kBrokenOff;
+  }
+  console::take_logical_line();
+  console::overwrite_mode();
+  uint16_t end = uint16_t(kInputText + ds16(kInputBuf) - 1);  // the carriage return
+  uint16_t p = kInputText;
+  while (p < end && ds8(p) != '?') ++p;
+  if (p >= end) return kNoQuestionMark;
+  ++p;
+  while (p < end && ds8(p) == ' ') ++p;
+  return p;
+}
+
+void input_miss() {
+  put_cp932("入力ミスです。もう一度");
+  console::new_line();
+}
+
+// Returns false when the statement must start again (after a break-off).
+bool input_statement(bool strinput) {
+  uint16_t stmt = uint16_t(tp - 1);
+  if (!strinput && ds8(tp) == '#') {
+    ++tp;
+    input_file_statement();
+    return true;
+  }
+  if (!strinput && ds8(tp) == 0xD1) {
+    ++tp;
+    input_redirect_statement();
+    return true;
+  }
+  uint16_t prompt = 0, prompt_end = 0;
+  if (ds8(tp) == '"') {
+    prompt = uint16_t(tp + 1);
+    tp = text::skip_token('"', uint16_t(tp + 1));
+    prompt_end = ds8(uint16_t(tp - 1)) == '"' ? uint16_t(tp - 1) : tp;
+    if (ds8(tp) != 0xC1) raise(Err::Syntax);
+    ++tp;
+  }
+  uint16_t vars = tp;
+  for (;;) {
+    tp = vars;
+    if (!is_var_token(ds8(tp))) raise(Err::Syntax);
+    uint16_t a = ask(stmt, prompt, prompt_end);
+    if (a == kBrokenOff) {
+      tp = uint16_t(stmt + 1);
+      return false;
+    }
+    tp = vars;
+    if (a == kNoQuestionMark) {
+      input_miss();
+      continue;
+    }
+    uint16_t end = uint16_t(kInputText + ds16(kInputBuf) - 1);
+    if (strinput) {
+      // The rest of the line as a string.
+      uint32_t n = uint16_t(end - a);
+      if (n > uint32_t(kMaxStringBytes)) n = kMaxStringBytes;
+      Addr s = push();
+      wr16(s, uint16_t(kString | ((n + 1) / 2) | ((n & 1) ? kSign : 0)));
+      mem_move(s + 2, ds(a), n);
+      if (n & 1) wr8(s + 2 + n, 0);
+      Place p = variable_place();
+      store_place(p, s);
+      drop();
+      return true;
+    }
+    if (a == end) {
+      input_miss();
+      continue;
+    }
+    // The answer's tokens in an entry of their own, bound like a typed line.
+    Addr entry = push();
+    uint16_t at = uint16_t(entry - kDataBase);
+    uint16_t len = tokenize_text(ds(a), uint16_t(end - a), at, kEntryBytes, Err::LineTooLong);
+    bind_line(at, uint16_t(at + len));
+    uint16_t ans = at;
+    bool ok = true;
+    for (;;) {
+      uint16_t here = tp;
+      tp = ans;
+      eval();
+      ans = tp;
+      tp = here;
+      Place p = variable_place();
+      store_place(p, top_addr());
+      drop();
+      if (ds8(tp) == kComma && is_var_token(ds8(uint16_t(tp + 1)))) {
+        ++tp;
+        if (ds8(ans) != kComma) {
+          ok = false;
+          break;
+        }
+        ++ans;
+        continue;
+      }
+      if (ds8(ans) != kCR) ok = false;
+      break;
+    }
+    drop();
+    if (ok) return true;
+    input_miss();
+  }
+}
+
+}  // namespace
+
+void stmt_input() {
+  while (!input_statement(false)) {
+  }
+}
+void stmt_strinput() {
+  while (!input_statement(true)) {
+  }
+}
+
+}  // namespace tv::exec

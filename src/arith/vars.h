@@ -1,0 +1,148 @@
+// Variables and arrays: the variable table, binding of the variable names in
+// the token text to table entries, the variable and array storage, reading
+// and storing values.
+//
+// Table entry (22 bytes in the tables segment at kVarTable): kind (the token
+// byte 0x81 to 0x86, 0 for a free entry), name length, 18 name bytes, value
+// word. The value word of a short variable is its value; of a long or
+// extra-long variable the paragraph of its storage block; of an array the
+// paragraph of its array block, or 0 while it is not dimensioned. A byte
+// 0xFF follows the last entry.
+//
+// A bound variable token holds, in place of its first two name bytes, the
+// table offset of its entry, high byte first; bit 4 of the first byte is set
+// when the second name byte differed from the entry's in letter case, so
+// that unbinding gives the text back exactly as it was. A name never begins
+// with a byte below 0x41, and entry offsets stay below 0x1000, so a first
+// byte below 0x20 marks a bound token.
+#pragma once
+
+#include <cstdint>
+
+#include "arith/arith.h"
+#include "startup/error.h"
+
+namespace tv::arith {
+
+inline constexpr int kVarEntries = 180;
+inline constexpr int kVarEntryBytes = 22;
+inline constexpr int kVarNameMax = 18;
+inline constexpr int kVarValue = 20;  // offset of the value word in an entry
+inline constexpr uint16_t kVarTableBytes = kVarEntries * kVarEntryBytes;
+
+// Variable tokens.
+inline constexpr uint8_t kShortVar = 0x81, kShortArray = 0x82, kLongVar = 0x83,
+                         kLongArray = 0x84, kXLongVar = 0x85, kXLongArray = 0x86;
+inline bool is_var_token(uint8_t t) { return t >= kShortVar && t <= kXLongArray; }
+inline bool is_array_token(uint8_t t) { return is_var_token(t) && !(t & 1); }
+
+// Units of 16 bytes (paragraphs) of one extra-long variable.
+inline constexpr uint16_t kXLongUnits = 68;
+// Units between the end of the variable storage and the array storage, and
+// the least distance of the array storage from the start.
+inline constexpr uint16_t kArrayGap = 544, kArrayMinStart = 2048;
+
+// Storage areas, in paragraphs: variables from kSegVars to var_end, arrays
+// from array_start to array_end, everything below top (the screen copy).
+struct VarStore {
+  uint16_t var_end = kSegVars;
+  uint16_t array_start = kSegVars + kArrayMinStart;
+  uint16_t array_end = kSegVars + kArrayMinStart;
+  uint16_t top = kSegTopOfMemory;
+};
+extern VarStore g_vs;
+
+// The modulus of the polynomial arithmetic: 0, or a prime below 65536. The
+// variable reset clears it.
+extern uint16_t g_modulus;
+
+// The byte count of a string with header h.
+inline uint32_t string_bytes(uint16_t h) { return 2u * len_of(h) - ((h & kSign) ? 1u : 0u); }
+
+inline uint32_t var_entry_lin(uint16_t ref) { return tab_lin(uint16_t(kVarTable + ref)); }
+inline uint16_t var_value(uint16_t ref) { return rd16(var_entry_lin(ref) + kVarValue); }
+inline void set_var_value(uint16_t ref, uint16_t v) { wr16(var_entry_lin(ref) + kVarValue, v); }
+inline uint32_t para_lin(uint16_t para) { return uint32_t(para) << 4; }
+
+// The entry of the variable token at position pos (its token byte), binding
+// it first when it still holds its name (creating the variable if needed).
+uint16_t bind_token(uint16_t pos);
+inline constexpr uint8_t kBoundLimit = 0x20, kCaseFlag = 0x10;
+inline uint16_t var_ref(uint16_t pos) {
+  uint8_t b0 = ds8(uint16_t(pos + 2));
+  if (b0 < kBoundLimit) return uint16_t((b0 & 0x0F) << 8 | ds8(uint16_t(pos + 3)));
+  return bind_token(pos);
+}
+
+// The name bytes of the variable token at pos as they were written (for a
+// bound token from its table entry, in the letter case the token had):
+// writes them to out (room for kVarNameMax bytes) and returns their count.
+int token_name(uint16_t pos, uint8_t* out);
+
+// Binds every variable token of one line of tokens from start to its
+// carriage return, never past limit (an input answer, the text of `eval(`,
+// `val(`). A token that looks bound but names no entry of its kind raises
+// bad_ref.
+void bind_line(uint16_t start, uint16_t limit, Err bad_ref = Err::BadProgram);
+
+// Empties the variable table (names in the text are unbound first), clears
+// the remainder slot and the modulus and resets the storage to its start.
+// The same as init_variables.
+void clear_variables();
+
+// Whole-storage reallocation (after `word`, and `point` in direct mode):
+// long and extra-long variables get fresh zero blocks in table order, arrays
+// become not dimensioned, the array storage start is recomputed.
+void reallocate_variables();
+
+// ---------------------------------------------------------------------------
+// Places: where the value of a variable or array element is kept.
+enum class Kind : uint8_t { Short, Long, XLong };
+inline Kind kind_of(uint8_t tok) { return tok <= kShortArray ? Kind::Short : tok <= kLongArray ? Kind::Long : Kind::XLong; }
+struct Place {
+  Kind kind;
+  uint32_t addr;  // the value word of a short, the Number of a long or extra-long
+};
+
+// The place of the variable or array element whose token is at tp; steps
+// past the token and, for an element, its subscripts and ")".
+// "配列の添数が不適当です" for bad subscripts, "未定義変数、配列を参照しました"
+// for an array that is not dimensioned.
+Place variable_place();
+// The assignment whose variable or array element token is at tp:
+// `= expression`, or a two-operand operator and "=" (a += 1); stores the
+// value by the storing rules and returns the place. tp after the expression.
+// The syntax error when neither follows the variable.
+Place assign_at_tp();
+// Pushes the value of the variable or array element at tp (the evaluator's
+// operand); tp after it.
+void push_variable();
+// Pushes the value held at a place.
+void push_place(Place p);
+// Stores the Number at v into the place by the storing rules: a short
+// takes 0 or a one-word integer below 32768 ("数値が大き過ぎます" otherwise,
+// "短変数に小数は代入できません" for a real, "パラメータが不適当です" for another
+// one-word type); a long at most W words; an extra-long anything.
+void store_place(Place p, Addr v);
+
+// The reference a `for` loop keeps for a simple variable at pos (token 0x81
+// or 0x83): the tables-segment offset of a short variable's value word, or
+// the paragraph of a long variable's storage block. Binds the token.
+uint16_t loop_var_ref(uint16_t pos);
+
+// Array blocks.
+inline constexpr uint32_t kArrayHeaderBytes = 32;
+// Element size in bytes of an array kind.
+uint32_t element_bytes(uint8_t tok);
+// Size in units of the array block at para for kind tok.
+uint32_t array_units(uint8_t tok, uint16_t para);
+
+// `dim` of the array whose token is at tp, with its one to three bounds and
+// the ")"; tp after it.
+void dim_array();
+// `erase` of the array whose token is at tp; tp after the token.
+void erase_array();
+// True when a long or extra-long variable or array element holds a real.
+bool reals_stored();
+
+}  // namespace tv::arith

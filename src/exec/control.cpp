@@ -1,0 +1,321 @@
+// Branches and loops: goto, if/then/else/elseif/endif, while/wend,
+// repeat/until, loop/endloop, jump/**, cancel for, end.
+//
+// Structures other than `for` keep no run-time frames: each is matched by a
+// forward scan of the token text, made once per run, whose result is stored
+// in the cache field after the control token (and in the matching token's
+// field, so the way back needs no scan either). Line and label references
+// are resolved on first use and rewritten in place; the program store undoes
+// all of this before the program changes.
+#include "exec/control.h"
+
+#include "console/console.h"
+#include "exec/exec.h"
+#include "exec/handlers.h"
+#include "files/files.h"
+#include "startup/error.h"
+#include "startup/machine.h"
+#include "startup/startup.h"
+#include "text/text.h"
+
+namespace tv::exec {
+
+namespace {
+
+constexpr uint8_t kCR = 0x0D;
+constexpr uint8_t kColon = 0xC0;
+constexpr uint8_t kIf = 0x8D, kElse = 0x8F, kElseIf = 0xAF, kEndIf = 0x97, kNot = 0xB5;
+constexpr uint8_t kWhile = 0x90, kWend = 0x91, kRepeat = 0x92, kUntil = 0x93;
+constexpr uint8_t kLoop = 0xB8, kEndLoop = 0xB9, kMark = 0xB7;
+constexpr uint8_t kFor = 0x89, kCancel = 0x94;
+
+void set_cache(uint16_t field, uint16_t value) {
+  ds16(field, value);
+  text::g_prog.caches_filled = true;
+}
+
+// At the carriage return cr of a line: the first token of the next line, or
+// 0 at the end of the program (or of a direct-mode line).
+uint16_t next_line_first(uint16_t cr) {
+  uint16_t rec = uint16_t(cr + 1);
+  if (ds16(rec) == 0) return 0;
+  return uint16_t(rec + 5);
+}
+
+// An if-block goes on over the following lines that begin with ':'.
+bool block_continues(uint16_t cr, uint16_t& next) {
+  uint16_t first = next_line_first(cr);
+  if (first == 0 || ds8(first) != kColon) return false;
+  next = first;
+  return true;
+}
+
+// The end of an if structure whose condition lies before p: the position
+// after `endif`, an `else` that belongs to an enclosing `if` (when one else
+// has been seen already), or the carriage return where the block ends.
+uint16_t else_scan(uint16_t p) {
+  int elses = 0;
+  for (;;) {
+    uint8_t t = ds8(p);
+    switch (t) {
+      case kIf:
+        p = else_scan(uint16_t(p + 3));
+        continue;
+      case kEndIf:
+        return uint16_t(p + 1);
+      case kElse:
+        if (elses == 1) return p;
+        p = uint16_t(p + 3);
+        elses = 1;
+        continue;
+      case kCR: {
+        uint16_t n;
+        if (block_continues(p, n)) {
+          p = n;
+          continue;
+        }
+        return p;
+      }
+      default:
+        p = text::skip_token(t, uint16_t(p + 1));
+    }
+  }
+}
+
+// Where execution goes when the condition of an `if` is false.
+uint16_t if_false_scan(uint16_t p) {
+  for (;;) {
+    uint8_t t = ds8(p);
+    switch (t) {
+      case kIf:
+        p = else_scan(uint16_t(p + 3));
+        continue;
+      case kEndIf:
+        return uint16_t(p + 1);
+      case kElse:
+      case kElseIf:
+        return uint16_t(p + 3);  // after the (first) cache field
+      case kCR: {
+        uint16_t n;
+        if (block_continues(p, n)) {
+          p = n;
+          continue;
+        }
+        return p;
+      }
+      default:
+        p = text::skip_token(t, uint16_t(p + 1));
+    }
+  }
+}
+
+// Scans forward from p, across lines, for the token that closes a structure
+// opened by `open`, counting nested pairs. Returns its position or 0.
+uint16_t match_forward(uint16_t p, uint8_t open, uint8_t close) {
+  int depth = 0;
+  for (;;) {
+    uint8_t t = ds8(p);
+    if (t == kCR) {
+      p = next_line_first(p);
+      if (p == 0) return 0;
+      continue;
+    }
+    if (t == open) {
+      ++depth;
+    } else if (t == close) {
+      if (depth == 0) return p;
+      --depth;
+    }
+    p = text::skip_token(t, uint16_t(p + 1));
+  }
+}
+
+// Evaluates the condition at the text pointer, with an optional `not`.
+bool condition_with_not() {
+  bool invert = false;
+  if (ds8(tp) == kNot) {
+    ++tp;
+    invert = true;
+  }
+  return condition() != invert;
+}
+
+// Step 2 of `while`: the cache field of the `while` is at field.
+void while_test(uint16_t field) {
+  tp = uint16_t(field + 2);
+  if (!condition_with_not()) tp = ds16(field);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// References.
+
+bool is_reference(uint8_t t) { return t == 0xF1 || t == 0xF4 || t == 0xF5 || t == 0xF6; }
+
+uint16_t resolve_line_reference(uint16_t at) {
+  if (ds8(at) == 0xF4) return ds16(uint16_t(at + 1));
+  text::LineFind f = text::find_line(ds16(uint16_t(at + 1)));
+  if (f.where != text::Where::Found) raise(Err::NoSuchLine);
+  uint16_t target = uint16_t(f.rec + 5);
+  ds8(at, 0xF4);
+  ds16(uint16_t(at + 1), target);
+  text::g_prog.refs_resolved = true;
+  return target;
+}
+
+uint16_t resolve_label_target(uint16_t at) {
+  uint8_t n = ds8(uint16_t(at + 1));
+  uint16_t cache = uint16_t(at + 2 + n);
+  if (ds8(at) == 0xF6) return ds16(cache);
+  uint16_t target = text::find_label(uint16_t(at + 2), n);
+  ds8(at, 0xF6);
+  ds16(cache, target);
+  text::g_prog.refs_resolved = true;
+  return target;
+}
+
+void jump_to_reference(uint16_t at) {
+  uint8_t t = ds8(at);
+  if (t == 0xF1 || t == 0xF4) {
+    tp = resolve_line_reference(at);
+    line_start();
+  } else if (t == 0xF5 || t == 0xF6) {
+    tp = resolve_label_target(at);
+  } else {
+    raise(Err::Syntax);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Statements.
+
+void stmt_goto() { jump_to_reference(tp); }
+
+void stmt_then() {
+  if (is_reference(ds8(tp))) jump_to_reference(tp);
+}
+
+void stmt_if() {
+  uint16_t field = tp;
+  tp = uint16_t(tp + 2);
+  if (condition_with_not()) return;
+  uint16_t target = ds16(field);
+  if (target == 0) {
+    target = if_false_scan(tp);
+    set_cache(field, target);
+  }
+  tp = target;
+  if (is_reference(ds8(tp))) jump_to_reference(tp);
+}
+
+void stmt_elseif_if() { stmt_if(); }
+
+// `else` or `elseif` reached by execution: the branch before it is done.
+void stmt_else() {
+  uint16_t field = tp;
+  uint16_t target = ds16(field);
+  if (target == 0) {
+    target = else_scan(uint16_t(field + 2));
+    set_cache(field, target);
+  }
+  tp = target;
+}
+
+void stmt_elseif() { stmt_else(); }
+
+void stmt_while() {
+  uint16_t field = tp;
+  if (ds16(field) == 0) {
+    uint16_t wend = match_forward(uint16_t(field + 2), kWhile, kWend);
+    if (wend == 0) raise(Err::NoWhile);
+    set_cache(field, uint16_t(wend + 3));
+    set_cache(uint16_t(wend + 1), field);
+  }
+  while_test(field);
+}
+
+void stmt_wend() {
+  uint16_t back = ds16(tp);
+  if (back == 0) raise(Err::NoWhile);
+  while_test(back);
+}
+
+void stmt_repeat() {
+  uint16_t field = tp;
+  if (ds16(field) == 0) {
+    uint16_t until = match_forward(uint16_t(field + 2), kRepeat, kUntil);
+    if (until == 0) raise(Err::NoRepeat);
+    set_cache(uint16_t(until + 1), uint16_t(field + 2));
+    set_cache(field, 0xFFFF);
+  }
+  tp = uint16_t(field + 2);
+}
+
+void stmt_until() {
+  uint16_t field = tp;
+  tp = uint16_t(tp + 2);
+  if (condition_with_not()) return;
+  uint16_t body = ds16(field);
+  if (body == 0) raise(Err::NoRepeat);
+  tp = body;
+}
+
+void stmt_loop() {
+  uint16_t field = tp;
+  if (ds16(field) == 0) {
+    uint16_t end = match_forward(uint16_t(field + 2), kLoop, kEndLoop);
+    if (end == 0) raise(Err::NoLoop);
+    set_cache(uint16_t(end + 1), uint16_t(field + 2));
+    set_cache(field, 0xFFFF);
+  }
+  tp = uint16_t(field + 2);
+}
+
+void stmt_endloop() {
+  uint16_t body = ds16(tp);
+  if (body == 0) raise(Err::NoLoop);
+  tp = body;
+}
+
+void stmt_jump() {
+  uint16_t field = tp;
+  uint16_t target = ds16(field);
+  if (target == 0) {
+    uint16_t p = uint16_t(field + 2);
+    for (;;) {
+      uint8_t t = ds8(p);
+      if (t == kCR) {
+        p = next_line_first(p);
+        if (p == 0) raise(Err::NoMark);
+        continue;
+      }
+      if (t == kMark) break;
+      p = text::skip_token(t, uint16_t(p + 1));
+    }
+    target = uint16_t(p + 1);
+    set_cache(field, target);
+  }
+  tp = target;
+}
+
+void stmt_cancel() {
+  for (;;) {
+    if (ds8(tp) != kFor) raise(Err::Syntax);
+    ++tp;
+    pop_for_frame();
+    if (ds8(tp) != 0xC2) return;  // ','
+    ++tp;
+  }
+}
+
+void stmt_end() { end_program(); }
+
+void end_program() {
+  files::close_all();
+  console::end_printer_line();
+  g_cont_point = 0;
+  throw ToPrompt{true};
+}
+
+}  // namespace tv::exec

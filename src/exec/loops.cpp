@@ -1,0 +1,251 @@
+// `for` and `next` with the for stack, and the condition of the control
+// statements.
+//
+// A for frame (12 bytes in the tables segment) holds the loop variable's
+// token and reference, the step (sign in bit 15), the body start and the
+// 32-bit count of passes still to run. The count is fixed when the loop
+// starts, so `next` is a counter decrement whatever the variable holds.
+#include <cstring>
+
+#include "arith/eval.h"
+#include "arith/kernels.h"
+#include "arith/vars.h"
+#include "exec/control.h"
+#include "exec/exec.h"
+#include "exec/handlers.h"
+#include "startup/error.h"
+#include "startup/machine.h"
+#include "text/text.h"
+
+namespace tv::exec {
+
+namespace {
+
+constexpr int kForFrames = 30;
+constexpr int kForFrameBytes = 12;
+constexpr uint8_t kCR = 0x0D, kColon = 0xC0, kEquals = 0xD1, kTo = 0x8A, kStep = 0x8B;
+constexpr uint8_t kForTok = 0x89, kNextTok = 0x8C;
+
+struct ForFrame {
+  uint8_t kind;    // 0x81 or 0x83
+  uint16_t ref;    // short: tables-segment offset of the value word; long: storage paragraph
+  uint16_t step;   // sign in bit 15, magnitude in bits 0 to 14
+  uint16_t body;   // first statement of the body
+  uint32_t count;  // passes still to run, the current one included
+};
+
+uint32_t frame_lin(int i) { return tab_lin(uint16_t(kForStack + i * kForFrameBytes)); }
+
+void write_frame(int i, const ForFrame& f) {
+  uint8_t* a = g_mem + frame_lin(i);
+  a[0] = f.kind;
+  std::memcpy(a + 1, &f.ref, 2);
+  std::memcpy(a + 3, &f.step, 2);
+  std::memcpy(a + 5, &f.body, 2);
+  std::memcpy(a + 7, &f.count, 4);
+}
+
+// The magnitude of an integer of at most two words (more: not allowed).
+uint32_t magnitude32(arith::Addr a) {
+  uint16_t h = arith::hdr(a);
+  int n = arith::len_of(h);
+  uint32_t m = 0;
+  if (n >= 1) m = rd16(a + 2);
+  if (n >= 2) m |= uint32_t(rd16(a + 4)) << 16;
+  return m;
+}
+
+// The statement after `for` ... continues at the body start: after ':', at
+// the first statement of the next line, or at the token that follows.
+uint16_t body_start(uint16_t p) {
+  uint8_t t = ds8(p);
+  if (t == kColon) return uint16_t(p + 1);
+  if (t != kCR) return p;
+  uint16_t rec = uint16_t(p + 1);
+  if (ds16(rec) == 0) end_program();
+  uint16_t first = uint16_t(rec + 5);
+  if (ds8(first) == 0xF5) first = text::skip_token(0xF5, uint16_t(first + 1));
+  return first;
+}
+
+// Zero passes: continue after the `next` that matches the loop whose
+// variable token is at var.
+void skip_to_next(uint16_t var) {
+  int depth = 0;
+  uint16_t p = tp;
+  for (;;) {
+    uint8_t t = ds8(p);
+    if (t == kCR) {
+      uint16_t rec = uint16_t(p + 1);
+      if (ds16(rec) == 0) raise(Err::NoFor);
+      p = uint16_t(rec + 5);
+      continue;
+    }
+    if (t == kForTok && arith::is_var_token(ds8(uint16_t(p + 1)))) {
+      ++depth;
+    } else if (t == kNextTok) {
+      if (depth == 0) {
+        tp = uint16_t(p + 1);
+        uint8_t v = ds8(tp);
+        if (arith::is_var_token(v)) {
+          if (v != ds8(var) || arith::loop_var_ref(tp) != arith::loop_var_ref(var))
+            raise(Err::NextVar);
+          tp = text::skip_token(v, uint16_t(tp + 1));
+        }
+        return;
+      }
+      --depth;
+    }
+    p = text::skip_token(t, uint16_t(p + 1));
+  }
+}
+
+// The loop variable plus the step, in place.
+void step_short(uint16_t ref, uint16_t step) {
+  uint32_t a = tab_lin(ref);
+  uint16_t v = rd16(a);
+  int32_t x = (v & 0x8000) ? -int32_t(v & 0x7FFF) : int32_t(v);
+  int32_t s = (step & 0x8000) ? -int32_t(step & 0x7FFF) : int32_t(step);
+  int32_t r = x + s;
+  int32_t m = r < 0 ? -r : r;
+  if (m >= 32768) raise(Err::TooLarge);
+  wr16(a, r < 0 ? uint16_t(0x8000 | m) : uint16_t(m));
+}
+
+void step_long(uint16_t para, uint16_t step) {
+  uint32_t a = arith::para_lin(para);
+  uint16_t h = rd16(a);
+  uint16_t mag = step & 0x7FFF;
+  // The common case: a non-negative integer counted up, with room for one
+  // more word in its block.
+  int n = h & arith::kLenMask;
+  if ((h & 0xFC00) == 0 && !(step & 0x8000) && n < arith::g_set.word && a + 2u * kEntryWords <= kMemBytes) {
+    uint8_t* w = g_mem + a + 2;
+    uint32_t carry = mag;
+    for (int i = 0; i < n && carry; ++i) {
+      uint16_t x;
+      std::memcpy(&x, w + 2 * i, 2);
+      uint32_t s = uint32_t(x) + carry;
+      x = uint16_t(s);
+      std::memcpy(w + 2 * i, &x, 2);
+      carry = s >> 16;
+    }
+    if (carry) {
+      uint16_t c = uint16_t(carry), nh = uint16_t(n + 1);
+      std::memcpy(w + 2 * n, &c, 2);
+      std::memcpy(g_mem + a, &nh, 2);
+    }
+    return;
+  }
+  arith::Addr tmp = arith::work2();
+  arith::copy_number(tmp, a);
+  arith::Addr one = arith::work1();
+  wr16(one, uint16_t(1 | (step & 0x8000)));
+  wr16(one + 2, mag);
+  arith::k_add(tmp, one);
+  if (arith::len_of(arith::hdr(tmp)) > arith::g_set.word) raise(Err::TooLarge);
+  arith::copy_number(a, tmp);
+}
+
+}  // namespace
+
+void pop_for_frame() {
+  if (g_stacks.for_depth == 0) raise(Err::NoFor);
+  --g_stacks.for_depth;
+}
+
+bool condition() { return arith::eval_condition(); }
+
+void stmt_for() {
+  if (g_stacks.for_depth >= kForFrames) raise(Err::Control);
+  uint16_t var = tp;
+  uint8_t kind = ds8(var);
+  if (kind != arith::kShortVar && kind != arith::kLongVar) raise(Err::Syntax);
+  uint16_t ref = arith::loop_var_ref(var);
+  arith::Place place = arith::variable_place();
+  if (ds8(tp) != kEquals) raise(Err::Syntax);
+  ++tp;
+  arith::eval();
+  arith::store_place(place, arith::top_addr());
+  if (ds8(tp) != kTo) raise(Err::Syntax);
+  ++tp;
+  arith::eval();
+  uint16_t ha = arith::hdr(arith::below_top(1)), hb = arith::hdr(arith::top_addr());
+  if (arith::type_of(ha) != arith::kInt || arith::type_of(hb) != arith::kInt) raise(Err::BadParam);
+  arith::op_sub();  // d = a - b
+  uint16_t step = 1;
+  bool with_step = false;
+  if (ds8(tp) == kStep) {
+    ++tp;
+    with_step = true;
+    arith::eval();
+    uint16_t hs = arith::hdr(arith::top_addr());
+    if (hs == 0 || arith::type_of(hs) != arith::kInt) raise(Err::BadParam);
+    if (arith::len_of(hs) > 1 || rd16(arith::top_addr() + 2) >= 32768) raise(Err::TooLarge);
+    step = uint16_t(rd16(arith::top_addr() + 2) | (hs & 0x8000));
+    arith::drop();
+  }
+  arith::Addr d = arith::top_addr();
+  uint16_t hd = arith::hdr(d);
+  uint32_t count;
+  if (hd == 0) {
+    count = 1;
+  } else if ((hd & 0x8000) == (step & 0x8000)) {
+    count = 0;
+  } else {
+    int n = arith::len_of(hd);
+    uint32_t s = step & 0x7FFF;
+    if (!with_step) {
+      if (n > 2) raise(Err::TooLarge);
+      uint32_t m = magnitude32(d);
+      if (m == 0xFFFFFFFFu) raise(Err::TooLarge);
+      count = m + 1;
+    } else {
+      if (n > 3 || (n == 3 && rd16(d + 6) >= s)) raise(Err::TooLarge);
+      uint64_t m = magnitude32(d);
+      if (n == 3) m |= uint64_t(rd16(d + 6)) << 32;
+      uint64_t c = m / s + 1;
+      if (c > 0xFFFFFFFFull) raise(Err::TooLarge);
+      count = uint32_t(c);
+    }
+  }
+  arith::drop();
+  if (count == 0) {
+    skip_to_next(var);
+    return;
+  }
+  uint16_t body = body_start(tp);
+  write_frame(g_stacks.for_depth++, ForFrame{kind, ref, step, body, count});
+  tp = body;
+}
+
+void stmt_next() {
+  if (g_stacks.for_depth == 0) raise(Err::NoFor);
+  int i = g_stacks.for_depth - 1;
+  // The frames lie inside the tables segment, far from the end of memory.
+  uint8_t* f = g_mem + frame_lin(i);
+  uint8_t kind = f[0];
+  uint16_t ref, step, body;
+  uint32_t count;
+  std::memcpy(&ref, f + 1, 2);
+  std::memcpy(&step, f + 3, 2);
+  std::memcpy(&body, f + 5, 2);
+  std::memcpy(&count, f + 7, 4);
+  uint8_t v = ds8(tp);
+  if (arith::is_var_token(v)) {
+    if (v != kind || arith::loop_var_ref(tp) != ref) raise(Err::NextVar);
+    tp = text::skip_token(v, uint16_t(tp + 1));
+  }
+  if (kind == arith::kShortVar)
+    step_short(ref, step);
+  else
+    step_long(ref, step);
+  if (--count != 0) {
+    std::memcpy(f + 7, &count, 4);
+    tp = body;
+    return;
+  }
+  g_stacks.for_depth = uint8_t(i);
+}
+
+}  // namespace tv::exec

@@ -1,0 +1,20 @@
+// User routine calls, shared inside exec/.
+#pragma once
+
+#include <cstdint>
+
+namespace tv::exec {
+
+// Active `fn` calls whose bodies run in dispatch loops of their own.
+extern int g_fn_depth;
+// The return position of the function call that has just returned.
+extern uint16_t g_fn_return;
+
+// The call of a routine (tp after `gosub` or `fn`): pushes the frames,
+// binds the parameters and runs the header; tp at the body's first statement.
+void routine_call(bool fn);
+
+// Empties the local save stack (run-state reset).
+void routines_reset();
+
+}  // namespace tv::exec

@@ -1,0 +1,202 @@
+#include "files/program_image.h"
+
+#include <array>
+
+#include "text/text.h"
+
+namespace tv::files {
+
+namespace {
+
+constexpr uint8_t kCR = 0x0D;
+constexpr int kVarNameMin = 2, kVarNameMax = 18;  // what a variable-table entry holds
+constexpr int kLabelNameMax = 23;
+constexpr int kLiteralWordsMax = 540;
+
+// What may follow a token byte in a program image.
+enum class Kind : uint8_t {
+  Bad,      // never in a stored line
+  Bare,     // the byte alone
+  Quote,    // string text through the closing quote (or the line's end)
+  PrefixC,  // table C code, and a cache field after `and{` and `or{`
+  PrefixD,  // table D code
+  Name,     // variable reference
+  Cache,    // a cache field
+  ElseIf,   // cache, 0xB0, cache
+  Rem,      // cache, then the comment to the end of the line
+  Word,     // a 16-bit literal
+  Long,     // a multi-word literal
+  Label,    // a label
+};
+
+constexpr std::array<Kind, 256> make_kinds() {
+  std::array<Kind, 256> k{};
+  for (int c = 0; c < 0x80; ++c) k[c] = Kind::Bare;
+  k['"'] = Kind::Quote;
+  k[kCR] = Kind::Bad;  // a carriage return only ends the line
+  k[0x80] = Kind::PrefixC;
+  for (int c = 0x81; c <= 0x86; ++c) k[c] = Kind::Name;
+  // Table A keywords; 0xB0 only inside `elseif`, 0xBD never in a line.
+  for (int c = 0x87; c <= 0xBF; ++c) k[c] = Kind::Bare;
+  k[0xB0] = Kind::Bad;
+  k[0xB2] = Kind::PrefixD;
+  k[0xBD] = Kind::Bad;
+  for (int c : {0xC5, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE}) k[c] = Kind::Bare;
+  for (int c : {0x8D, 0x8F, 0x90, 0x91, 0x92, 0x93, 0xB6, 0xB8, 0xB9}) k[c] = Kind::Cache;
+  k[0xAF] = Kind::ElseIf;
+  k[0x98] = Kind::Rem;
+  // Table B.
+  for (int c : {0xC0, 0xC1, 0xC2, 0xC3, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xDD, 0xDE, 0xE5, 0xE6, 0xE7,
+                0xE8, 0xE9, 0xEF})
+    k[c] = Kind::Bare;
+  k[0xF0] = Kind::Bare;
+  k[0xF1] = Kind::Word;
+  k[0xF2] = Kind::Long;
+  k[0xF5] = Kind::Label;
+  return k;
+}
+constexpr std::array<Kind, 256> kKinds = make_kinds();
+
+inline uint16_t word(const uint8_t* b, uint32_t off) { return uint16_t(b[off] | b[off + 1] << 8); }
+inline void clear_word(uint8_t* b, uint32_t off) { b[off] = b[off + 1] = 0; }
+
+// The offset after the token at p, or 0 when it is malformed or passes end
+// (the offset of the line's carriage return). Cache fields are cleared when
+// img is writable.
+uint32_t step(const uint8_t* img, uint8_t* clear, uint32_t p, uint32_t end) {
+  const uint8_t t = img[p];
+  uint32_t q = p + 1;
+  switch (kKinds[t]) {
+    case Kind::Bad:
+      return 0;
+    case Kind::Bare:
+      break;
+    case Kind::Quote:
+      // A string never holds a carriage return: one there ends the line.
+      while (q < end && img[q] != '"' && img[q] != kCR) ++q;
+      if (q < end && img[q] == '"') ++q;
+      break;
+    case Kind::PrefixC: {
+      if (q >= end || img[q] < 0x80 || !text::keyword_text(text::Table::C, img[q])) return 0;
+      const bool cache = img[q] == 0xE7 || img[q] == 0xE8;  // and{ or{
+      q += 1;
+      if (cache) {
+        if (q + 2 > end) return 0;
+        if (clear) clear_word(clear, q);
+        q += 2;
+      }
+      break;
+    }
+    case Kind::PrefixD:
+      if (q >= end || img[q] < 0x80 || !text::keyword_text(text::Table::D, img[q])) return 0;
+      q += 1;
+      break;
+    case Kind::Name: {
+      if (q >= end) return 0;
+      int n = img[q];
+      if (n < kVarNameMin || n > kVarNameMax) return 0;
+      // A name begins with a letter or a double-byte character; a byte
+      // below that would be taken for a variable-table reference.
+      if (q + 1 < end && img[q + 1] < 'A') return 0;
+      q += 1 + uint32_t(n);
+      break;
+    }
+    case Kind::Cache:
+      if (q + 2 > end) return 0;
+      if (clear) clear_word(clear, q);
+      q += 2;
+      break;
+    case Kind::ElseIf:
+      if (q + 5 > end || img[q + 2] != 0xB0) return 0;
+      if (clear) {
+        clear_word(clear, q);
+        clear_word(clear, q + 3);
+      }
+      q += 5;
+      break;
+    case Kind::Rem:
+      // The comment runs to the line's carriage return and holds no other.
+      if (q + 2 > end) return 0;
+      for (uint32_t c = q + 2; c < end; ++c)
+        if (img[c] == kCR) return 0;
+      if (clear) clear_word(clear, q);
+      return end;
+    case Kind::Word:
+      q += 2;
+      break;
+    case Kind::Long: {
+      if (q + 2 > end) return 0;
+      uint16_t h = word(img, q);
+      uint32_t len = h & 0x3FF;
+      // A literal holds a plain length, and its top word is not zero.
+      if (h != len || len > kLiteralWordsMax) return 0;
+      q += 2 + 2 * len;
+      if (q > end || (len && word(img, q - 2) == 0)) return 0;
+      break;
+    }
+    case Kind::Label: {
+      if (q >= end) return 0;
+      int n = img[q];
+      if (n < 1 || n > kLabelNameMax) return 0;
+      q += 1 + uint32_t(n);
+      if (q + 2 > end) return 0;
+      if (clear) clear_word(clear, q);
+      q += 2;
+      break;
+    }
+  }
+  return q <= end ? q : 0;
+}
+
+}  // namespace
+
+uint32_t scan_line_end(const uint8_t* img, uint32_t start, uint32_t limit) {
+  for (uint32_t p = start; p < limit;) {
+    if (img[p] == kCR) return p;
+    if (kKinds[img[p]] == Kind::Rem) {
+      for (uint32_t q = p + 3; q < limit; ++q)
+        if (img[q] == kCR) return q;
+      return 0;
+    }
+    uint32_t q = step(img, nullptr, p, limit);
+    if (q == 0) return 0;
+    p = q;
+  }
+  return 0;
+}
+
+bool check_image(uint8_t* img, uint32_t n, uint32_t base, bool whole, uint32_t* used, Relocation to) {
+  uint32_t off = 0;
+  uint32_t last_number = 0;
+  for (;;) {
+    if (off + 2 > n) return false;
+    uint32_t link = word(img, off);
+    if (link == 0) {
+      if (whole && off + 2 != n) return false;
+      if (used) *used = off + 2;
+      return true;
+    }
+    if (link < base) return false;
+    link -= base;
+    if (to.relocate) {
+      img[off] = uint8_t(link + to.new_base);
+      img[off + 1] = uint8_t((link + to.new_base) >> 8);
+    }
+    // A record: link, number, indentation, at least the carriage return;
+    // the end marker must still follow it.
+    if (link < off + 6 || link + 2 > n) return false;
+    uint32_t number = word(img, off + 2);
+    if (number <= last_number) return false;
+    last_number = number;
+    const uint32_t cr = link - 1;
+    if (img[cr] != kCR) return false;
+    for (uint32_t p = off + 5; p < cr;) {
+      uint32_t q = step(img, img, p, cr);
+      if (q == 0) return false;
+      p = q;
+    }
+    off = link;
+  }
+}
+
+}  // namespace tv::files

@@ -1,0 +1,202 @@
+// Function handlers of the number-theory, utility, bit, random and
+// polynomial functions, and the `modulus` and `randomize` statements: each
+// reads its arguments from the text with the dispatcher's helpers and calls
+// the computational core.
+#include "arith/eval.h"
+#include "arith/poly.h"
+#include "exec/exec.h"
+#include "exec/handlers.h"
+#include "funcs/dispatch.h"
+#include "funcs/numtheory.h"
+#include "funcs/utility.h"
+#include "startup/error.h"
+#include "text/text.h"
+#include "text/tokens.h"
+
+namespace tv::funcs {
+
+using exec::tp;
+
+namespace {
+
+constexpr uint8_t kComma = 0xC2, kClose = ')', kBrace = '}', kCR = 0x0D, kPrefix = 0x80;
+
+void one(void (*core)()) {
+  arg_last();
+  core();
+}
+void two(void (*core)()) {
+  args_two();
+  core();
+}
+void three(void (*core)()) {
+  arg();
+  expect_comma();
+  arg();
+  expect_comma();
+  arg_last();
+  core();
+}
+
+// A list of two or more arguments folded from the left with core.
+void fold(void (*core)()) {
+  arg();
+  expect_comma();
+  for (;;) {
+    arg();
+    core();
+    uint8_t t = ds8(tp);
+    ++tp;
+    if (t == kClose) return;
+    if (t != kComma) raise(Err::Syntax);
+  }
+}
+
+// and{ and or{: the expressions up to the matching "}" (tp after the cache
+// field), stopping at the deciding one.
+void logical_list(bool is_and) {
+  tp = uint16_t(tp + 2);
+  for (;;) {
+    arith::eval();
+    bool nonzero = arith::hdr(arith::top_addr()) != 0;
+    arith::drop();
+    uint8_t t = ds8(tp);
+    if (nonzero != is_and || t == kBrace) {
+      if (t != kBrace) {
+        // skip the rest of the list, counting nested lists
+        int depth = 0;
+        for (;;) {
+          uint8_t b = ds8(tp);
+          if (b == kCR) raise(Err::Syntax);
+          if (b == kBrace && depth == 0) break;
+          if (b == kBrace) --depth;
+          if (b == kPrefix && text::prefix_has_cache(ds8(uint16_t(tp + 1)))) ++depth;
+          tp = text::skip_token(b, uint16_t(tp + 1));
+        }
+      }
+      ++tp;
+      push_small(t == kBrace && nonzero == is_and ? (is_and ? 1 : 0) : (is_and ? 0 : 1));
+      return;
+    }
+    if (t != kComma) raise(Err::Syntax);
+    ++tp;
+  }
+}
+
+}  // namespace
+
+void fn_round() { one(round1); }
+void fn_irnd() { irnd_push(); }
+void fn_rnd() { rnd_push(); }
+void fn_conj() { one(conj1); }
+void fn_re() { one(re1); }
+void fn_im() { one(im1); }
+void fn_combi() { two(combi2); }
+void fn_absmax() { one(absmax1); }
+void fn_absadd() { one(absadd1); }
+void fn_abs() { one(abs1); }
+void fn_sgn() { one(sgn1); }
+void fn_bit() { two(bit2); }
+void fn_gcd() { fold(gcd2); }
+void fn_lcm() { fold(lcm2); }
+void fn_max() { fold(max2); }
+void fn_min() { fold(min2); }
+void fn_isqrt() { one(isqrt1); }
+void fn_fix() { one(fix1); }
+void fn_kro() { two(kro2); }
+void fn_prm() { one(prm1); }
+void fn_moeb() { one(moeb1); }
+void fn_eul() { one(eul1); }
+void fn_prmdiv() { one(prmdiv1); }
+void fn_modpow() { three(modpow3); }
+void fn_modinv() { two(modinv2); }
+void fn_modsqrt() { two(modsqrt2); }
+void fn_int() { one(int1); }
+void fn_floor() { one(int1); }
+void fn_ceil() { one(ceil1); }
+void fn_nxtprm() { one(nxtprm1); }
+void fn_sft() { two(sft2); }
+void fn_odd() { one(odd1); }
+void fn_even() { one(even1); }
+void fn_factorial() { one(factorial1); }
+void fn_cvr() { one(cvr1); }
+void fn_num() { one(num1); }
+void fn_den() { one(den1); }
+void fn_deg() { one(deg1); }
+void fn_coeff() { two(coeff2); }
+void fn_lcoeff() { one(lcoeff1); }
+void fn_ccoeff() { one(ccoeff1); }
+void fn_diff() { one(diff1); }
+void fn_monic() { one(monic1); }
+void fn_modmul() { three(modmul3); }
+void fn_polyconv() { one(polyconv1); }
+void fn_bitor() { two(bitor2); }
+void fn_bitand() { two(bitand2); }
+void fn_bitxor() { two(bitxor2); }
+void fn_bitset() { two(bitset2); }
+void fn_bitreset() { two(bitreset2); }
+void fn_bitreverse() { two(bitreverse2); }
+void fn_bitcount() { one(bitcount1); }
+void val_polynomial() { val_at2(); }
+void fn_and_list() { logical_list(true); }
+void fn_or_list() { logical_list(false); }
+
+void fn_pack() {
+  pack_start();
+  if (ds8(tp) == kClose) {
+    ++tp;
+    return;
+  }
+  for (;;) {
+    arg();
+    pack_add();
+    uint8_t t = ds8(tp);
+    ++tp;
+    if (t == kClose) return;
+    if (t != kComma) raise(Err::Syntax);
+  }
+}
+
+void fn_poly() {
+  int k = 0;
+  if (ds8(tp) == kClose) raise(Err::BadParam);
+  for (;;) {
+    arg();
+    ++k;
+    uint8_t t = ds8(tp);
+    ++tp;
+    if (t == kClose) break;
+    if (t != kComma) raise(Err::Syntax);
+  }
+  poly_n(k);
+}
+
+}  // namespace tv::funcs
+
+namespace tv::exec {
+
+namespace {
+constexpr uint8_t kEquals = 0xD1, kColon = 0xC0, kCR = 0x0D, kElse = 0x8F;
+}
+
+void stmt_modulus() {
+  if (ds8(tp) != kEquals) raise(Err::Syntax);
+  ++tp;
+  arith::eval();
+  arith::set_modulus(arith::top_addr());
+  arith::drop();
+}
+
+void stmt_randomize() {
+  uint8_t t = ds8(tp);
+  if (t == kCR || t == kColon || t == kElse) {
+    funcs::randomize_from_clock();
+    return;
+  }
+  arith::eval();
+  arith::Small s = arith::pop_small();
+  if (s.flag) raise(Err::BadParam);
+  funcs::randomize(s.value);
+}
+
+}  // namespace tv::exec
