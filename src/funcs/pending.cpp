@@ -5,20 +5,11 @@
 
 namespace tv::funcs {
 
-void fn_arg() { raise(Err::Syntax); }
-void fn_sinh() { raise(Err::Syntax); }
-void fn_cosh() { raise(Err::Syntax); }
 void fn_asc() { raise(Err::Syntax); }
 void fn_right() { raise(Err::Syntax); }
 void fn_mid() { raise(Err::Syntax); }
 void fn_left() { raise(Err::Syntax); }
 void fn_len() { raise(Err::Syntax); }
-void fn_sqrt() { raise(Err::Syntax); }
-void fn_sin() { raise(Err::Syntax); }
-void fn_cos() { raise(Err::Syntax); }
-void fn_exp() { raise(Err::Syntax); }
-void fn_log() { raise(Err::Syntax); }
-void fn_pi() { raise(Err::Syntax); }
 void fn_eof() { raise(Err::Syntax); }
 void fn_chr() { raise(Err::Syntax); }
 void fn_file1_paren() { raise(Err::Syntax); }
@@ -26,14 +17,6 @@ void fn_file2_paren() { raise(Err::Syntax); }
 void fn_file3_paren() { raise(Err::Syntax); }
 void fn_spc() { raise(Err::Syntax); }
 void fn_find() { raise(Err::Syntax); }
-void fn_atan() { raise(Err::Syntax); }
-void fn_tan() { raise(Err::Syntax); }
-void fn_e() { raise(Err::Syntax); }
-void fn_eps() { raise(Err::Syntax); }
-void fn_euler() { raise(Err::Syntax); }
-void fn_besselj() { raise(Err::Syntax); }
-void fn_besseli() { raise(Err::Syntax); }
-void fn_pi_times() { raise(Err::Syntax); }
 void fn_ema() { raise(Err::Syntax); }
 void fn_encode() { raise(Err::Syntax); }
 void fn_decode() { raise(Err::Syntax); }
@@ -65,8 +48,6 @@ void fn_exist() { raise(Err::Syntax); }
 void fn_version() { raise(Err::Syntax); }
 void fn_peeks() { raise(Err::Syntax); }
 void fn_getenv() { raise(Err::Syntax); }
-void fn_asin() { raise(Err::Syntax); }
-void fn_acos() { raise(Err::Syntax); }
 void fn_time1000() { raise(Err::Syntax); }
 void fn_sys() { raise(Err::Syntax); }
 
