@@ -14,6 +14,5 @@ bool redirected_input_line() { return false; }
 void clr_time() { raise(Err::Syntax); }
 void clr_block() { raise(Err::Syntax); }
 void clr_ema() { raise(Err::Syntax); }
-void coeff_assign(Place, uint16_t, uint16_t) { raise(Err::Syntax); }
 
 }  // namespace tv::arith

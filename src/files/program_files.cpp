@@ -283,8 +283,7 @@ void load_binary(uint32_t n, uint16_t pos) {
 // The settings and state a new program starts from.
 void after_load() {
   files::close_all();
-  console::g_print_mask = console::kToScreen;
-  console::g_lprint_mask = console::kToPrinter;
+  console::reset_redirections();
   exec::run_state_reset();
   g_error_trap = 0;
   arith::init_variables();

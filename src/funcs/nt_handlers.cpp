@@ -52,37 +52,6 @@ void fold(void (*core)()) {
   }
 }
 
-// and{ and or{: the expressions up to the matching "}" (tp after the cache
-// field), stopping at the deciding one.
-void logical_list(bool is_and) {
-  tp = uint16_t(tp + 2);
-  for (;;) {
-    arith::eval();
-    bool nonzero = arith::hdr(arith::top_addr()) != 0;
-    arith::drop();
-    uint8_t t = ds8(tp);
-    if (nonzero != is_and || t == kBrace) {
-      if (t != kBrace) {
-        // skip the rest of the list, counting nested lists
-        int depth = 0;
-        for (;;) {
-          uint8_t b = ds8(tp);
-          if (b == kCR) raise(Err::Syntax);
-          if (b == kBrace && depth == 0) break;
-          if (b == kBrace) --depth;
-          if (b == kPrefix && text::prefix_has_cache(ds8(uint16_t(tp + 1)))) ++depth;
-          tp = text::skip_token(b, uint16_t(tp + 1));
-        }
-      }
-      ++tp;
-      push_small(t == kBrace && nonzero == is_and ? (is_and ? 1 : 0) : (is_and ? 0 : 1));
-      return;
-    }
-    if (t != kComma) raise(Err::Syntax);
-    ++tp;
-  }
-}
-
 }  // namespace
 
 void fn_round() { one(round1); }
@@ -138,8 +107,6 @@ void fn_bitreset() { two(bitreset2); }
 void fn_bitreverse() { two(bitreverse2); }
 void fn_bitcount() { one(bitcount1); }
 void val_polynomial() { val_at2(); }
-void fn_and_list() { logical_list(true); }
-void fn_or_list() { logical_list(false); }
 
 void fn_pack() {
   pack_start();

@@ -9,7 +9,6 @@ void fn_eof() { raise(Err::Syntax); }
 void fn_file1_paren() { raise(Err::Syntax); }
 void fn_file2_paren() { raise(Err::Syntax); }
 void fn_file3_paren() { raise(Err::Syntax); }
-void fn_find() { raise(Err::Syntax); }
 void fn_ema() { raise(Err::Syntax); }
 void fn_get() { raise(Err::Syntax); }
 void fn_dir_text() { raise(Err::Syntax); }

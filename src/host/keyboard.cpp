@@ -15,6 +15,9 @@
 namespace tv::host {
 
 volatile int g_sigint_pending = 0;
+// Set while the interpreter waits for a key: Ctrl-C is then a key (it
+// cancels the line); while a program runs it is only the break request.
+volatile int g_waiting_for_key = 0;
 
 namespace {
 BreakHook g_break_hook = nullptr;
@@ -190,6 +193,15 @@ bool batch_decode(bool wait) {
 // Makes a key available. wait: block for it. Returns false when none.
 bool ensure_key(bool wait) {
   if (!g_keys.empty()) return true;
+  struct Waiting {
+    explicit Waiting(bool on) : on(on) {
+      if (on) g_waiting_for_key = 1;
+    }
+    ~Waiting() {
+      if (on) g_waiting_for_key = 0;
+    }
+    bool on;
+  } waiting(wait);
   if (g_sigint_pending) {
     g_sigint_pending = 0;
     g_keys.push_back(3);
@@ -226,7 +238,7 @@ bool ensure_key(bool wait) {
 }
 
 void on_sigint(int) {
-  g_sigint_pending = 1;
+  if (g_waiting_for_key) g_sigint_pending = 1;
   if (g_break_hook) g_break_hook();
 }
 }  // namespace

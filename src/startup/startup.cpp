@@ -238,6 +238,7 @@ void start_up(int argc, char** argv) {
 void exit_sequence() {
   // Redirections and files of later subsystems are closed by their own
   // exit hooks; the screen part is done here.
+  console::reset_redirections();
   files::close_all();
   host::dos::close_all();
   console::screen_only();

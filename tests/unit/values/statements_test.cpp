@@ -218,11 +218,9 @@ TEST_F(Values, MemberAssignmentReplacesAndAppendsElements) {
   EXPECT_EQ(run("member(p, 2) = 2^64"), 0);
 }
 
-TEST_F(Values, CoeffAssignmentReachesItsHook) {
-  // The polynomial body is not built yet: the hook reports the syntax error
-  // after the target and the arguments were taken.
+TEST_F(Values, CoeffAssignmentTargetsAndIndex) {
   ASSERT_EQ(run("v = 0"), 0);
-  EXPECT_EQ(run("coeff(v, 2) = 3"), int(Err::Syntax));
+  EXPECT_EQ(run("coeff(v, 2) = 3"), 0);
   EXPECT_EQ(run("coeff(v%, 2) = 3"), int(Err::BadParam));
   EXPECT_EQ(run("coeff(v, -1) = 3"), int(Err::BadParam));
 }
