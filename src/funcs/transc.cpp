@@ -490,7 +490,9 @@ void arg_core(S& out, const S& a, const S& b) {
 // ---------------------------------------------------------------------------
 // Complex parts.
 
-// |z| as raw parts and a Number.
+// |z| as a raw real, as abs( forms it: |b| for a zero real part, the root
+// of a^2 + b^2 shifted by 2P words for integer parts, else the root of the
+// sum of the squares of the raw parts.
 void complex_abs_raw(S& out, Addr z) {
   Mark m;
   Addr re = re_of(z), im = im_of(z);
@@ -681,19 +683,6 @@ void real_sqrt(Addr a) {
 }
 
 void real_sqrt_top() { real_sqrt(arith::top_addr()); }
-
-void complex_abs(Addr dst, Addr z) {
-  Addr re = re_of(z), im = im_of(z);
-  if (hdr(re) == 0) {
-    arith::copy_number(dst, im);
-    wr16(dst, uint16_t(hdr(dst) & ~arith::kSign));
-    return;
-  }
-  Mark m;
-  S r = make_s();
-  complex_abs_raw(r, z);
-  store_real(dst, r);
-}
 
 void sqrt_top() {
   Addr a = arith::top_addr();

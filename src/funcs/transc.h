@@ -18,15 +18,9 @@ namespace tv::funcs {
 // The square root of the non-negative integer or real at a, in place: the
 // real floor(sqrt(M 65536^P)) / 65536^P for the raw magnitude M of the
 // value as a real. "数値が大き過ぎます" when M shifted up by P words exceeds
-// 540 words. A negative value is "パラメータが不適当です".
+// 540 words. A negative value is "パラメータが不適当です". (The top-of-stack
+// form real_sqrt_top, which abs( uses, is declared in funcs/utility.h.)
 void real_sqrt(arith::Addr a);
-
-// The modulus |z| of the complex number at z, written at dst (another
-// entry): |b| as it is for a zero real part, the real square root of
-// a^2 + b^2 for integer parts, otherwise the integer square root of the sum
-// of the squares of the raw parts (an integer part counts as shifted up by P
-// words) marked as a real.
-void complex_abs(arith::Addr dst, arith::Addr z);
 
 // sqrt( sqr(: real, or complex for a negative or complex argument.
 void sqrt_top();
