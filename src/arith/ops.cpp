@@ -686,6 +686,5 @@ void op_imaginary() {
   wr16(v, uint16_t(kComplex | (1 + sz)));
 }
 
-void pow_by_exp_log() { raise(Err::BadParam); }
 
 }  // namespace tv::arith

@@ -5,55 +5,18 @@
 
 namespace tv::funcs {
 
-void fn_arg() { raise(Err::Syntax); }
-void fn_sinh() { raise(Err::Syntax); }
-void fn_cosh() { raise(Err::Syntax); }
-void fn_asc() { raise(Err::Syntax); }
-void fn_right() { raise(Err::Syntax); }
-void fn_mid() { raise(Err::Syntax); }
-void fn_left() { raise(Err::Syntax); }
-void fn_len() { raise(Err::Syntax); }
-void fn_sqrt() { raise(Err::Syntax); }
-void fn_sin() { raise(Err::Syntax); }
-void fn_cos() { raise(Err::Syntax); }
-void fn_exp() { raise(Err::Syntax); }
-void fn_log() { raise(Err::Syntax); }
-void fn_pi() { raise(Err::Syntax); }
 void fn_eof() { raise(Err::Syntax); }
-void fn_chr() { raise(Err::Syntax); }
 void fn_file1_paren() { raise(Err::Syntax); }
 void fn_file2_paren() { raise(Err::Syntax); }
 void fn_file3_paren() { raise(Err::Syntax); }
-void fn_spc() { raise(Err::Syntax); }
-void fn_atan() { raise(Err::Syntax); }
-void fn_tan() { raise(Err::Syntax); }
-void fn_e() { raise(Err::Syntax); }
-void fn_eps() { raise(Err::Syntax); }
-void fn_euler() { raise(Err::Syntax); }
-void fn_besselj() { raise(Err::Syntax); }
-void fn_besseli() { raise(Err::Syntax); }
-void fn_pi_times() { raise(Err::Syntax); }
 void fn_ema() { raise(Err::Syntax); }
-void fn_encode() { raise(Err::Syntax); }
-void fn_decode() { raise(Err::Syntax); }
 void fn_get() { raise(Err::Syntax); }
-void fn_member() { raise(Err::Syntax); }
 void fn_dir_text() { raise(Err::Syntax); }
 void fn_date_text() { raise(Err::Syntax); }
 void fn_time_text() { raise(Err::Syntax); }
 void fn_dot() { raise(Err::Syntax); }
-void fn_instr() { raise(Err::Syntax); }
-void fn_instr2() { raise(Err::Syntax); }
-void fn_upper() { raise(Err::Syntax); }
-void fn_lower() { raise(Err::Syntax); }
 void fn_inp() { raise(Err::Syntax); }
-void fn_type() { raise(Err::Syntax); }
-void fn_attrib() { raise(Err::Syntax); }
 void fn_varptr() { raise(Err::Syntax); }
-void fn_zenkaku() { raise(Err::Syntax); }
-void fn_hankaku() { raise(Err::Syntax); }
-void fn_cutspc() { raise(Err::Syntax); }
-void fn_cutlspc() { raise(Err::Syntax); }
 void fn_mapx() { raise(Err::Syntax); }
 void fn_mapy() { raise(Err::Syntax); }
 void fn_peek() { raise(Err::Syntax); }
@@ -64,8 +27,6 @@ void fn_exist() { raise(Err::Syntax); }
 void fn_version() { raise(Err::Syntax); }
 void fn_peeks() { raise(Err::Syntax); }
 void fn_getenv() { raise(Err::Syntax); }
-void fn_asin() { raise(Err::Syntax); }
-void fn_acos() { raise(Err::Syntax); }
 void fn_time1000() { raise(Err::Syntax); }
 void fn_sys() { raise(Err::Syntax); }
 

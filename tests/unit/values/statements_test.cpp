@@ -101,7 +101,7 @@ TEST_F(Values, IncAtTheCapacityOfALongVariable) {
   EXPECT_EQ(run("print a = 2^160 - 1"), 0);
   EXPECT_EQ(screen(), " 1 \r\n");
   EXPECT_EQ(run("dec a"), 0);
-  ASSERT_EQ(run("b# = 2^160 - 1 : inc b# : print len(b#)"), int(Err::Syntax));  // len( is not built yet
+  ASSERT_EQ(run("b# = 2^160 - 1 : inc b# : print len(b#)"), 0);
 }
 
 TEST_F(Values, EvaluationLeavesTheStacksAsItFoundThem) {

@@ -1,0 +1,296 @@
+// The series engine on 52-bit digits: products of a term with the fixed
+// factor of its series, divisions by small integers and sums without
+// carries.
+//
+// A product t f is formed as column sums: lane k adds the low 52 bits of
+// every digit product t_i f_j with i + j = k and the high 52 bits of those
+// with i + j = k - 1, which stays below 2^64 for operands of up to 255
+// digits, so no carry moves until all columns are done. Only the columns
+// at and above two digits below the cut are formed; what the others would
+// add is less than 2^9 units of the lowest column formed, so unless that
+// column is within 2^10 of overflowing the result is exact, and otherwise
+// the full product of the limbs decides.
+#include <algorithm>
+#include <cstring>
+
+#include "arith/limbs.h"
+#include "funcs/transc_fixed.h"
+#include "startup/error.h"
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace tv::funcs::fx {
+
+namespace {
+
+using dlimb = arith::mpn::dlimb;
+
+constexpr uint64_t kM52 = (uint64_t(1) << 52) - 1;
+constexpr int kMaxDigits = (64 * kCap) / 52;  // what a pool value holds
+constexpr int kPad = 16;                     // zero digits on either side of a factor
+constexpr int kSumLimit = 2048;              // additions between carry passes
+
+#if defined(__x86_64__)
+const bool g_has_vector = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma");
+#else
+constexpr bool g_has_vector = false;
+#endif
+Products g_products = g_has_vector ? Products::Vector : Products::Short;
+
+uint64_t g_acc[2 * kMaxDigits + 64];
+
+// Column sums acc[k - k0] for the columns k0 .. kend - 1 (kend - k0 a
+// multiple of 16) of the digits a (na of them) times the digits bz of the
+// factor, where bz[j] is digit j for jmin <= j < nb and zero for kPad
+// digits on either side.
+#if defined(__x86_64__)
+__attribute__((target("avx512f,avx512ifma"))) void columns_vector(uint64_t* acc, int k0, int kend, const uint64_t* a,
+                                                                  int na, const uint64_t* bz, int jmin, int nb) {
+  for (int c = k0; c < kend; c += 16) {
+    const int ilo = std::max(0, c - nb);
+    const int ihi = std::min(na - 1, c + 15 - jmin);
+    __m512i lo0 = _mm512_setzero_si512(), hi0 = lo0, lo1 = lo0, hi1 = lo0;
+    if (ihi >= ilo) {
+      // Descending i: the factor digits for the high halves at i are those
+      // for the low halves at i + 1.
+      __m512i p0 = _mm512_loadu_si512(bz + c - 1 - ihi);
+      __m512i p1 = _mm512_loadu_si512(bz + c + 7 - ihi);
+      for (int i = ihi; i >= ilo; --i) {
+        __m512i ai = _mm512_set1_epi64(int64_t(a[i]));
+        __m512i c0 = _mm512_loadu_si512(bz + c - i);
+        __m512i c1 = _mm512_loadu_si512(bz + c + 8 - i);
+        lo0 = _mm512_madd52lo_epu64(lo0, ai, c0);
+        hi0 = _mm512_madd52hi_epu64(hi0, ai, p0);
+        lo1 = _mm512_madd52lo_epu64(lo1, ai, c1);
+        hi1 = _mm512_madd52hi_epu64(hi1, ai, p1);
+        p0 = c0;
+        p1 = c1;
+      }
+    }
+    _mm512_storeu_si512(acc + (c - k0), _mm512_add_epi64(lo0, hi0));
+    _mm512_storeu_si512(acc + (c - k0) + 8, _mm512_add_epi64(lo1, hi1));
+  }
+}
+#else
+void columns_vector(uint64_t*, int, int, const uint64_t*, int, const uint64_t*, int, int) {}
+#endif
+
+void columns_scalar(uint64_t* acc, int k0, int kend, const uint64_t* a, int na, const uint64_t* bz, int jmin,
+                    int nb) {
+  std::memset(acc, 0, sizeof(uint64_t) * size_t(kend - k0 + 1));
+  for (int i = 0; i < na; ++i) {
+    const uint64_t ai = a[i];
+    // j with i + j >= k0 - 1 (the high halves of column k0 - 1 land in k0)
+    int jlo = std::max(jmin, k0 - 1 - i);
+    for (int j = jlo; j < nb; ++j) {
+      dlimb pr = dlimb(ai) * bz[j];
+      int k = i + j;
+      if (k >= k0) acc[k - k0] += uint64_t(pr) & kM52;
+      acc[k + 1 - k0] += uint64_t(pr >> 52);
+    }
+  }
+}
+
+inline void strip(Digits& t) {
+  while (t.n > 0 && t.d[t.n - 1] == 0) --t.n;
+}
+
+// The full product of the limbs, when the columns cannot decide.
+void exact(Digits& t, const Factor& f) {
+  Mark m;
+  V a = make(), r = make();
+  from_digits(a, t);
+  Products was = set_products(Products::Full);
+  mul_trunc(r, a, f.value, f.p);
+  set_products(was);
+  to_digits(t, r);
+}
+
+}  // namespace
+
+Products set_products(Products how) {
+  Products was = g_products;
+  g_products = how == Products::Vector && !g_has_vector ? Products::Short : how;
+  return was;
+}
+Products products() { return g_products; }
+bool have_vector_products() { return g_has_vector; }
+
+Digits make_digits() {
+  V v = make();
+  return Digits{v.d, 0};
+}
+
+void to_digits(Digits& r, const V& a) {
+  const int nd = (64 * a.n + 51) / 52;
+  dlimb buf = 0;
+  unsigned have = 0;
+  int li = 0;
+  for (int k = 0; k < nd; ++k) {
+    if (have < 52) {
+      if (li < a.n) buf |= dlimb(a.d[li]) << have;
+      ++li;
+      have += 64;
+    }
+    r.d[k] = uint64_t(buf) & kM52;
+    buf >>= 52;
+    have -= 52;
+  }
+  r.n = nd;
+  strip(r);
+}
+
+void from_digits(V& r, const Digits& a) {
+  const int nl = (52 * a.n + 63) / 64;
+  dlimb buf = 0;
+  unsigned have = 0;
+  int k = 0;
+  for (int m = 0; m < nl; ++m) {
+    while (have < 64) {
+      buf |= dlimb(k < a.n ? a.d[k] : 0) << have;
+      ++k;
+      have += 52;
+    }
+    r.d[m] = uint64_t(buf);
+    buf >>= 64;
+    have -= 64;
+  }
+  r.n = arith::mpn::normalize(r.d, nl);
+}
+
+void prepare(Factor& f, const V& b, int p) {
+  f.value = make();
+  set(f.value, b);
+  f.p = p;
+  const int bits = 16 * p;
+  const int beta = (52 - bits % 52) % 52;
+  f.cut = (bits + beta) / 52;
+  V s = make();
+  set(s, b);
+  shl_bits(s, beta);
+  V area = make();
+  std::memset(area.d, 0, sizeof(uint64_t) * kCap);
+  Digits dg{area.d + kPad, 0};
+  to_digits(dg, s);
+  f.nd = dg.n;
+  f.digits = dg.d;
+}
+
+void mul_trunc(Digits& t, const Factor& f) {
+  if (t.n == 0) return;
+  const int na = t.n, nb = f.nd;
+  if (na + nb <= f.cut) {  // the whole product lies below the cut
+    t.n = 0;
+    return;
+  }
+  const int k0 = f.cut - 2;
+  if (g_products == Products::Full || k0 < 1 || na + nb > 2 * 255) {
+    exact(t, f);
+    return;
+  }
+  const int jmin = std::max(0, k0 - na);
+  const int kend = k0 + ((na + nb - k0 + 15) / 16) * 16;
+  if (g_products == Products::Vector)
+    columns_vector(g_acc, k0, kend, t.d, na, f.digits, jmin, nb);
+  else
+    columns_scalar(g_acc, k0, kend, t.d, na, f.digits, jmin, nb);
+  const int nd = kend - k0;
+  uint64_t carry = 0;
+  for (int k = 0; k < nd; ++k) {
+    uint64_t v = g_acc[k] + carry;
+    g_acc[k] = v & kM52;
+    carry = v >> 52;
+  }
+  if (g_acc[0] >= kM52 - 1024) {
+    exact(t, f);
+    return;
+  }
+  t.n = nd - 2;
+  std::memcpy(t.d, g_acc + 2, sizeof(uint64_t) * size_t(t.n));
+  strip(t);
+}
+
+namespace {
+// Division by the normalised divisor with its reciprocal (Moller and
+// Granlund), the usual correction done without a branch. Digit k of the
+// dividend, with the remainder above it, is rem 2^52 + d; shifted left by
+// s (at least 32 for n below 2^32) it splits into two limbs.
+void divide(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
+  const unsigned s = unsigned(__builtin_clzll(d));
+  const uint64_t dn = uint64_t(d) << s;
+  const uint64_t v = uint64_t(((dlimb(~dn) << 64) | ~uint64_t(0)) / dn);
+  uint64_t rem = 0;
+  for (int k = n - 1; k >= 0; --k) {
+    const uint64_t dk = x[k];
+    const uint64_t u1 = (rem << (s - 12)) | (dk >> (64 - s));
+    const uint64_t u0 = dk << s;
+    dlimb qq = dlimb(v) * u1 + ((dlimb(u1) << 64) | u0);
+    uint64_t q1 = uint64_t(qq >> 64) + 1;
+    const uint64_t q0 = uint64_t(qq);
+    uint64_t r = u0 - q1 * dn;
+    const uint64_t mask = -uint64_t(r > q0);
+    q1 += mask;
+    r += mask & dn;
+    if (r >= dn) [[unlikely]] {
+      ++q1;
+      r -= dn;
+    }
+    q[k] = q1;
+    rem = r >> s;
+  }
+}
+}  // namespace
+
+void div_small(Digits& t, uint32_t n) {
+  if (t.n == 0) return;
+  divide(t.d, t.d, t.n, n);
+  strip(t);
+}
+
+void div_small(Digits& q, const Digits& t, uint32_t n) {
+  q.n = t.n;
+  if (t.n == 0) return;
+  divide(q.d, t.d, t.n, n);
+  strip(q);
+}
+
+Sum make_sum() {
+  V v = make();
+  std::memset(v.d, 0, sizeof(uint64_t) * kCap);
+  return Sum{v.d, 0, 0};
+}
+
+namespace {
+void carry_pass(Sum& s) {
+  uint64_t carry = 0;
+  for (int k = 0; k < s.n; ++k) {
+    uint64_t v = s.d[k] + carry;
+    s.d[k] = v & kM52;
+    carry = v >> 52;
+  }
+  while (carry) {
+    s.d[s.n++] = carry & kM52;
+    carry >>= 52;
+  }
+  s.count = 0;
+}
+}  // namespace
+
+void add(Sum& s, const Digits& t) {
+  if (s.count >= kSumLimit) carry_pass(s);
+  for (int k = 0; k < t.n; ++k) s.d[k] += t.d[k];
+  if (t.n > s.n) s.n = t.n;
+  ++s.count;
+}
+
+void value(V& r, Sum& s) {
+  carry_pass(s);
+  Digits d{s.d, s.n};
+  strip(d);
+  s.n = d.n;
+  from_digits(r, d);
+}
+
+}  // namespace tv::funcs::fx
