@@ -328,8 +328,8 @@ void init() {
   for (auto& d : g_drives) d = Drive{};
   for (int& fd : g_fds) fd = -1;
   g_drives[2].root = options().start_dir.empty() ? "./" : options().start_dir;
-  if (const char* spec = std::getenv("TELVAR_DRIVES")) {
-    std::string s = spec;
+  if (const char* drives = std::getenv("TELVAR_DRIVES")) {
+    std::string s = drives;
     size_t p = 0;
     while (p < s.size()) {
       size_t e = s.find(';', p);

@@ -26,8 +26,8 @@ class DosTest : public ::testing::Test {
     char ta[] = "/tmp/telvar_dos_aXXXXXX";
     c_ = mkdtemp(tc);
     a_ = mkdtemp(ta);
-    std::string spec = "C=" + c_ + ";A=" + a_;
-    setenv("TELVAR_DRIVES", spec.c_str(), 1);
+    std::string drives = "C=" + c_ + ";A=" + a_;
+    setenv("TELVAR_DRIVES", drives.c_str(), 1);
     dos::init();
   }
   void TearDown() override {
