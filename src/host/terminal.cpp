@@ -12,6 +12,8 @@
 
 #include <climits>
 #include <cstdlib>
+#include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -183,31 +185,35 @@ void terminal_stop() {
   endwin();
 }
 
+// Without the front end nothing shows the display: its updates are skipped.
 void display_cell(int row, int col, uint8_t ch, uint8_t attr) {
+  if (!g_curses) return;
   if (row < 0 || col < 0 || row >= g_disp.rows || col >= g_disp.cols) return;
   g_disp.cells[size_t(row * g_disp.cols + col)] = uint16_t(attr << 8 | ch);
   g_disp.dirty = true;
 }
 
 void display_scroll_up(int top, int bottom, uint8_t fill) {
+  if (!g_curses) return;
   if (top < 0) top = 0;
   if (bottom >= g_disp.rows) bottom = g_disp.rows - 1;
   if (top > bottom) return;
-  int w = g_disp.cols;
-  for (int r = top; r < bottom; ++r)
-    for (int c = 0; c < w; ++c) g_disp.cells[size_t(r * w + c)] = g_disp.cells[size_t((r + 1) * w + c)];
-  for (int c = 0; c < w; ++c) g_disp.cells[size_t(bottom * w + c)] = uint16_t(fill << 8 | ' ');
+  size_t w = size_t(g_disp.cols);
+  uint16_t* cells = g_disp.cells.data();
+  std::memmove(cells + size_t(top) * w, cells + size_t(top + 1) * w, size_t(bottom - top) * w * 2);
+  std::fill_n(cells + size_t(bottom) * w, w, uint16_t(fill << 8 | ' '));
   g_disp.dirty = true;
 }
 
 void display_scroll_down(int top, int bottom, uint8_t fill) {
+  if (!g_curses) return;
   if (top < 0) top = 0;
   if (bottom >= g_disp.rows) bottom = g_disp.rows - 1;
   if (top > bottom) return;
-  int w = g_disp.cols;
-  for (int r = bottom; r > top; --r)
-    for (int c = 0; c < w; ++c) g_disp.cells[size_t(r * w + c)] = g_disp.cells[size_t((r - 1) * w + c)];
-  for (int c = 0; c < w; ++c) g_disp.cells[size_t(top * w + c)] = uint16_t(fill << 8 | ' ');
+  size_t w = size_t(g_disp.cols);
+  uint16_t* cells = g_disp.cells.data();
+  std::memmove(cells + size_t(top + 1) * w, cells + size_t(top) * w, size_t(bottom - top) * w * 2);
+  std::fill_n(cells + size_t(top) * w, w, uint16_t(fill << 8 | ' '));
   g_disp.dirty = true;
 }
 
