@@ -262,35 +262,34 @@ void sgn1() {
   set_small(x, neg ? -1 : 1);
 }
 
-void absmax1() {
-  Addr x = top_addr();
+// absmax( and absadd( of the top value: for a complex value the part
+// magnitudes go to the two scratch entries a and b (true); any other number
+// becomes its absolute value (false).
+static bool part_magnitudes(Addr x, Addr& a, Addr& b) {
   need_number(x);
   if (ty(x) != kComplex) {
     abs_in_place(x);
-    return;
+    return false;
   }
   reserve_scratch(2);
-  Addr a = below_top(1), b = below_top(2);
+  a = below_top(1);
+  b = below_top(2);
   copy_number(a, re_of(x));
   copy_number(b, im_of(x));
   abs_in_place(a);
   abs_in_place(b);
+  return true;
+}
+
+void absmax1() {
+  Addr x = top_addr(), a, b;
+  if (!part_magnitudes(x, a, b)) return;
   copy_number(x, k_cmp(b, a) == kGreater ? b : a);
 }
 
 void absadd1() {
-  Addr x = top_addr();
-  need_number(x);
-  if (ty(x) != kComplex) {
-    abs_in_place(x);
-    return;
-  }
-  reserve_scratch(2);
-  Addr a = below_top(1), b = below_top(2);
-  copy_number(a, re_of(x));
-  copy_number(b, im_of(x));
-  abs_in_place(a);
-  abs_in_place(b);
+  Addr x = top_addr(), a, b;
+  if (!part_magnitudes(x, a, b)) return;
   if (hdr(a) && hdr(b) && ((hdr(a) ^ hdr(b)) & kReal)) {
     int_to_real(a);
     int_to_real(b);
