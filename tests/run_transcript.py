@@ -15,7 +15,9 @@ are compared exactly, trailing spaces included; the expected output ends at
 the next "===" line or at the end of the file (trailing empty lines there
 are not part of it). A line "--- screen"
 after the output section gives the expected screen dump instead of or in
-addition to the transcript. Inside input, "\\e" stands for the escape byte
+addition to the transcript. A section "--- file NAME" before the input puts
+a file of that name, with the section's lines, in the directory the
+interpreter starts in. Inside input, "\\e" stands for the escape byte
 and "\\xHH" for any byte.
 """
 import os
@@ -32,7 +34,8 @@ def parse(path):
     with open(path, encoding="utf-8") as f:
         for raw in f.read().split("\n"):
             if raw.startswith("=== "):
-                cur = {"name": raw[4:].strip(), "args": [], "input": [], "output": None, "screen": None}
+                cur = {"name": raw[4:].strip(), "args": [], "input": [], "output": None, "screen": None,
+                       "files": {}}
                 cases.append(cur)
                 section = None
                 continue
@@ -45,7 +48,13 @@ def parse(path):
                 section = raw[4:]
                 cur[section] = []
                 continue
-            if section:
+            if raw.startswith("--- file "):
+                section = ("file", raw[9:].strip())
+                cur["files"][section[1]] = []
+                continue
+            if isinstance(section, tuple):
+                cur["files"][section[1]].append(raw)
+            elif section:
                 cur[section].append(raw)
     return cases
 
@@ -85,6 +94,9 @@ def main():
     for c in cases:
         inp = b"".join(unescape(l) + b"\n" for l in (c["input"] or []))
         with tempfile.TemporaryDirectory() as tmp:
+            for fname, lines in c["files"].items():
+                with open(os.path.join(tmp, fname), "wb") as f:
+                    f.write(b"".join(unescape(l) + b"\n" for l in trim_section(lines)))
             dump = os.path.join(tmp, "screen.txt")
             args = [telvar, "--batch", f"--dump-screen={dump}"] + c["args"]
             p = subprocess.run(args, input=inp, capture_output=True, cwd=tmp, timeout=60)

@@ -29,3 +29,20 @@ args: -q
 
 --- output
 OK 
+
+=== a command tail naming a .tq file runs it, whatever the case of the extension
+args: -q PROG.Tq
+--- file prog.tq
+10 print "run from the command line"
+--- input
+--- output
+run from the command line
+OK 
+
+=== a quoted name is not given a run: the tail is executed as typed
+args: -q "prog.tq"
+--- file prog.tq
+10 print 1
+--- input
+--- output
+プログラムあるいは入力した式にエラーがあります 
