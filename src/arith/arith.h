@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "startup/machine.h"
+#include "text/text.h"
 
 namespace tv::arith {
 
@@ -89,16 +90,35 @@ inline Addr rem_slot() { return ds(kRemSlot); }
 inline Addr work1() { return ds(kWork1); }
 inline Addr work2() { return ds(kWork2); }
 
+// The lowest data-segment offset at which an entry may begin: one entry
+// above the end of the program text.
+inline uint32_t stack_lower_limit() { return uint32_t(text::g_prog.end) + kEntryBytes; }
+[[noreturn]] void raise_stack_full();
+[[noreturn]] void raise_stack_empty();
+
 // A new top entry, contents to be written by the caller; returns its
 // address. "計算スタックが一杯です" when it would begin less than one entry
 // above the end of the program text.
-Addr push();
+inline Addr push() {
+  int32_t next = int32_t(g_top) - int32_t(kEntryBytes);
+  if (next < int32_t(stack_lower_limit())) [[unlikely]] raise_stack_full();
+  g_top = uint16_t(next);
+  return ds(g_top);
+}
 // Pops for a two-operand operation: returns the right operand (the old top);
 // the entry below becomes the top and receives the result. "原因不明のエラーです"
 // when fewer than two values are on the stack.
-Addr pop_right();
+inline Addr pop_right() {
+  uint32_t left = uint32_t(g_top) + kEntryBytes;
+  if (left >= kRemSlot) [[unlikely]] raise_stack_empty();
+  Addr right = ds(g_top);
+  g_top = uint16_t(left);
+  return right;
+}
 // Discards the top value.
-void drop();
+inline void drop() {
+  if (g_top < kRemSlot) g_top = uint16_t(g_top + kEntryBytes);
+}
 // Permission to use the k entries below the top (k = 1 to 6) as work space;
 // "計算スタックが一杯です" when the deepest lies beyond the lower limit.
 void reserve_scratch(int k);
