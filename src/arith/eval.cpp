@@ -253,7 +253,67 @@ void read_operand() {
   }
 }
 
+namespace {
+
+// A simple operand at p: a bound simple variable, or a zero or one-word
+// numeric literal. end: the position after it.
+inline bool simple_operand(uint16_t p, uint16_t& end) {
+  uint8_t t = ds8(p);
+  uint16_t ref;
+  if (t == 0xF1) {
+    end = uint16_t(p + 3);
+    return true;
+  }
+  if (t == 0xF0) {
+    end = uint16_t(p + 1);
+    return true;
+  }
+  if (!bound_simple_var(p, ref)) return false;
+  end = after_var_token(p);
+  return true;
+}
+
+// Pushes the simple operand at tp and steps past it, as read_operand does.
+inline void push_simple_operand(uint16_t end) {
+  uint8_t t = ds8(tp);
+  if (t == 0xF0 || t == 0xF1) {
+    push_literal();
+    return;
+  }
+  uint16_t ref = uint16_t((ds8(uint16_t(tp + 2)) & 0x0F) << 8 | ds8(uint16_t(tp + 3)));
+  tp = end;
+  push_simple_var(t, ref);
+}
+
+// A token after which the operand loop ends the expression: no operator,
+// no token from 0xF0 up, and neither the fraction point nor the imaginary
+// suffix that may follow a literal.
+inline bool ends_expression(uint8_t t) { return !is_operator(t) && t < 0xF0 && t != '.' && t != 0x9E; }
+
+}  // namespace
+
 void eval() {
+  // The common short expressions: one simple operand, or two joined by one
+  // operator, before the end of the expression. The operand loop would push
+  // the marker, the operand(s) and the operator and apply it at the end; with
+  // a single operator there is no precedence to decide, so the operands are
+  // pushed and the operator applied directly, with the same results and
+  // errors. The operator stack is only checked for room.
+  uint16_t p = tp, q, r;
+  if (g_osp + 2u <= kOpStackBytes && simple_operand(p, q)) {
+    uint8_t t = ds8(q);
+    if (ends_expression(t)) {
+      push_simple_operand(q);
+      return;
+    }
+    if (is_operator(t) && t != kUnaryMinus && simple_operand(uint16_t(q + 1), r) && ends_expression(ds8(r))) {
+      push_simple_operand(q);
+      tp = uint16_t(q + 1);
+      push_simple_operand(r);
+      apply_operator(t);
+      return;
+    }
+  }
   run(kPlainMarker);
   unwind_to_marker();
 }
