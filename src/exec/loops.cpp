@@ -170,7 +170,8 @@ void stmt_for() {
   if (ds8(tp) != kTo) raise(Err::Syntax);
   ++tp;
   arith::eval();
-  uint16_t ha = arith::hdr(arith::below_top(1)), hb = arith::hdr(arith::top_addr());
+  // a in the entry above the top, b on top.
+  uint16_t ha = arith::hdr(arith::ds(uint16_t(arith::g_top + kEntryBytes))), hb = arith::hdr(arith::top_addr());
   if (arith::type_of(ha) != arith::kInt || arith::type_of(hb) != arith::kInt) raise(Err::BadParam);
   arith::op_sub();  // d = a - b
   uint16_t step = 1;
