@@ -11,10 +11,10 @@ namespace tv::arith {
 
 using exec::tp;
 
+uint16_t g_osp = 0;
+
 namespace {
 
-// Operator stack pointer: the offset of the next free byte above the base.
-uint16_t g_osp = 0;
 
 inline uint8_t op_top() { return ds8(uint16_t(kOpStack + g_osp - 1)); }
 inline void op_push(uint8_t op) {
@@ -28,8 +28,6 @@ inline uint8_t op_pop() {
   return ds8(uint16_t(kOpStack + g_osp));
 }
 
-// Tokens that continue an expression as an operator.
-constexpr bool is_operator(uint8_t t) { return t == 0xBE || t == 0xC5 || (t >= 0xD0 && t <= 0xEF); }
 
 void op_undefined() { raise(Err::Syntax); }
 void op_eq() { op_equal(); }
@@ -285,32 +283,33 @@ inline void push_simple_operand(uint16_t end) {
   push_simple_var(t, ref);
 }
 
-// A token after which the operand loop ends the expression: no operator,
-// no token from 0xF0 up, and neither the fraction point nor the imaginary
-// suffix that may follow a literal.
-inline bool ends_expression(uint8_t t) { return !is_operator(t) && t < 0xF0 && t != '.' && t != 0x9E; }
-
 }  // namespace
 
 void eval() {
   // The common short expressions: one simple operand, or two joined by one
   // operator, before the end of the expression. The operand loop would push
-  // the marker, the operand(s) and the operator and apply it at the end; with
-  // a single operator there is no precedence to decide, so the operands are
-  // pushed and the operator applied directly, with the same results and
-  // errors. The operator stack is only checked for room.
+  // the marker, the operand(s) and the operator and apply the operator at the
+  // end with the marker alone left on the operator stack; with a single
+  // operator there is no precedence to decide, so the operands are pushed and
+  // the operator applied directly, with the marker and operator bytes written
+  // as the loop writes them and the marker in place while the operator runs
+  // (an error in direct mode may keep the stacks as they are).
   uint16_t p = tp, q, r;
-  if (g_osp + 2u <= kOpStackBytes && simple_operand(p, q)) {
+  if (op_stack_room(2) && simple_operand(p, q)) {
     uint8_t t = ds8(q);
     if (ends_expression(t)) {
+      ds8(uint16_t(kOpStack + g_osp), kPlainMarker);
       push_simple_operand(q);
       return;
     }
     if (is_operator(t) && t != kUnaryMinus && simple_operand(uint16_t(q + 1), r) && ends_expression(ds8(r))) {
+      ds16(uint16_t(kOpStack + g_osp), uint16_t(kPlainMarker | t << 8));
       push_simple_operand(q);
       tp = uint16_t(q + 1);
       push_simple_operand(r);
+      ++g_osp;
       apply_operator(t);
+      --g_osp;
       return;
     }
   }
