@@ -1,5 +1,7 @@
 // Assignment: to a variable or array element, with an operator (a += 1),
 // and to a part of a variable (mid(, member(, coeff( on the left of "=").
+#include <cstring>
+
 #include "arith/eval.h"
 #include "arith/values.h"
 #include "arith/vars.h"
@@ -87,8 +89,96 @@ Addr part_value() {
 
 }  // namespace
 
+namespace {
+
+constexpr uint64_t kWordsMask[5] = {0, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFFF, ~uint64_t(0)};
+// A long or extra-long variable's Number is read and written here only as
+// a whole header word and 64-bit payload word inside memory.
+constexpr Addr kLastSmallPlace = kMemBytes - 10;
+
+// The value of the simple operand at p when it is an integer of at most
+// three words: a short variable, a long or extra-long variable holding such
+// an integer, a zero or one-word literal. end: the position after it. The
+// value is what + and - read from the pushed operand.
+inline bool small_operand(uint16_t p, uint16_t& end, int64_t& v) {
+  uint8_t t = ds8(p);
+  if (t == 0xF1) {
+    v = ds16(uint16_t(p + 1));
+    end = uint16_t(p + 3);
+    return true;
+  }
+  if (t == 0xF0) {
+    v = 0;
+    end = uint16_t(p + 1);
+    return true;
+  }
+  uint16_t ref;
+  if (!bound_simple_var(p, ref)) return false;
+  uint16_t w = entry_value(ref);
+  end = after_var_token(p);
+  if (t == kShortVar) {
+    v = (w & kSign) ? -int64_t(w & 0x7FFF) : int64_t(w);
+    return true;
+  }
+  Addr a = para_lin(w);
+  if (a > kLastSmallPlace) return false;
+  uint16_t h;
+  uint64_t m;
+  std::memcpy(&h, g_mem + a, 2);
+  if (h & (kTypeMask | 0x03FC)) return false;
+  std::memcpy(&m, g_mem + a + 2, 8);
+  m &= kWordsMask[h & 3];
+  v = (h & kSign) ? -int64_t(m) : int64_t(m);
+  return true;
+}
+
+// v = a + b and v = a - b for a bound simple variable v and two small
+// operands (above) before the end of the expression: the sum is computed
+// and stored by the storing rules without the stacks. The cases left out,
+// and those in which the evaluator would find no room on the stacks, go the
+// general way. False when the statement at tp is not of this form.
+bool assign_small_sum() {
+  uint16_t pos = tp, ref;
+  if (!bound_simple_var(pos, ref)) return false;
+  uint16_t p = after_var_token(pos);
+  if (ds8(p) != 0xD1) return false;
+  uint16_t q, r;
+  int64_t x, y;
+  if (!small_operand(uint16_t(p + 1), q, x)) return false;
+  uint8_t op = ds8(q);
+  if (op != 0xDD && op != 0xDE) return false;
+  if (!small_operand(uint16_t(q + 1), r, y) || !ends_expression(ds8(r))) return false;
+  if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
+  uint8_t tok = ds8(pos);
+  Addr a = tok == kShortVar ? 0 : para_lin(entry_value(ref));
+  if (a > kLastSmallPlace) return false;
+  tp = r;
+  int64_t s = op == 0xDD ? x + y : x - y;
+  uint64_t m = s < 0 ? uint64_t(-s) : uint64_t(s);
+  uint16_t sign = s < 0 ? kSign : 0;
+  if (tok == kShortVar) {
+    if (m >= 0x8000) raise(Err::TooLarge);
+    uint16_t w = m == 0 ? 0 : uint16_t(m | sign);
+    std::memcpy(g_mem + var_entry_lin(ref) + kVarValue, &w, 2);
+    return true;
+  }
+  int n = m == 0 ? 0 : (64 - __builtin_clzll(m) + 15) / 16;
+  if (tok == kLongVar && n > g_set.word) raise(Err::TooLarge);
+  // Exactly the header and the n payload words change, as in a copy.
+  uint16_t h = n == 0 ? 0 : uint16_t(n | sign);
+  uint64_t old;
+  std::memcpy(&old, g_mem + a + 2, 8);
+  m = (m & kWordsMask[n]) | (old & ~kWordsMask[n]);
+  std::memcpy(g_mem + a, &h, 2);
+  std::memcpy(g_mem + a + 2, &m, 8);
+  return true;
+}
+
+}  // namespace
+
 void stmt_assign() {
   --tp;
+  if (assign_small_sum()) return;
   assign_at_tp();
 }
 
