@@ -92,41 +92,52 @@ Addr part_value() {
 namespace {
 
 constexpr uint64_t kWordsMask[5] = {0, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFFF, ~uint64_t(0)};
-// A long or extra-long variable's Number is read and written here only as
-// a whole header word and 64-bit payload word inside memory.
-constexpr Addr kLastSmallPlace = kMemBytes - 10;
 
-// The value of the simple operand at p when it is an integer of at most
+// The fast path reads the tokens of its statement through a pointer: a
+// statement that starts below the remainder slot cannot reach the end of the
+// data segment with the few tokens it looks at (three variable tokens of at
+// most 257 bytes and a few more), so the offsets need no wrapping.
+constexpr uint16_t kFastTextEnd = kRemSlot;
+
+// A bound simple variable token at t: its entry, and the position after it.
+inline bool bound_var_at(const uint8_t* t, uint16_t& ref, const uint8_t*& end) {
+  if (!is_simple_var_token(t[0]) || t[2] >= kBoundLimit) return false;
+  ref = uint16_t((t[2] & 0x0F) << 8 | t[3]);
+  end = t + 2 + t[1];
+  return true;
+}
+
+// The value of the simple operand at t when it is an integer of at most
 // three words: a short variable, a long or extra-long variable holding such
 // an integer, a zero or one-word literal. end: the position after it. The
-// value is what + and - read from the pushed operand.
-inline bool small_operand(uint16_t p, uint16_t& end, int64_t& v) {
-  uint8_t t = ds8(p);
-  if (t == 0xF1) {
-    v = ds16(uint16_t(p + 1));
-    end = uint16_t(p + 3);
+// value is what + and - read from the pushed operand. A Number begins at
+// most at 0xFFFF0, so its header and 64-bit payload word lie in memory.
+inline bool small_operand(const uint8_t* t, const uint8_t*& end, int64_t& v) {
+  if (t[0] == 0xF1) {
+    uint16_t w;
+    std::memcpy(&w, t + 1, 2);
+    v = w;
+    end = t + 3;
     return true;
   }
-  if (t == 0xF0) {
+  if (t[0] == 0xF0) {
     v = 0;
-    end = uint16_t(p + 1);
+    end = t + 1;
     return true;
   }
   uint16_t ref;
-  if (!bound_simple_var(p, ref)) return false;
+  if (!bound_var_at(t, ref, end)) return false;
   uint16_t w = entry_value(ref);
-  end = after_var_token(p);
-  if (t == kShortVar) {
+  if (t[0] == kShortVar) {
     v = (w & kSign) ? -int64_t(w & 0x7FFF) : int64_t(w);
     return true;
   }
-  Addr a = para_lin(w);
-  if (a > kLastSmallPlace) return false;
+  const uint8_t* a = g_mem + para_lin(w);
   uint16_t h;
   uint64_t m;
-  std::memcpy(&h, g_mem + a, 2);
+  std::memcpy(&h, a, 2);
   if (h & (kTypeMask | 0x03FC)) return false;
-  std::memcpy(&m, g_mem + a + 2, 8);
+  std::memcpy(&m, a + 2, 8);
   m &= kWordsMask[h & 3];
   v = (h & kSign) ? -int64_t(m) : int64_t(m);
   return true;
@@ -139,38 +150,37 @@ inline bool small_operand(uint16_t p, uint16_t& end, int64_t& v) {
 // general way. False when the statement at tp is not of this form.
 bool assign_small_sum() {
   uint16_t pos = tp, ref;
-  if (!bound_simple_var(pos, ref)) return false;
-  uint16_t p = after_var_token(pos);
-  if (ds8(p) != 0xD1) return false;
-  uint16_t q, r;
+  if (pos >= kFastTextEnd) return false;
+  const uint8_t* t0 = ds_ptr(pos);
+  const uint8_t *p, *q, *r;
   int64_t x, y;
-  if (!small_operand(uint16_t(p + 1), q, x)) return false;
-  uint8_t op = ds8(q);
+  if (!bound_var_at(t0, ref, p) || p[0] != 0xD1) return false;
+  if (!small_operand(p + 1, q, x)) return false;
+  uint8_t op = q[0];
   if (op != 0xDD && op != 0xDE) return false;
-  if (!small_operand(uint16_t(q + 1), r, y) || !ends_expression(ds8(r))) return false;
+  if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) return false;
   if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
-  uint8_t tok = ds8(pos);
-  Addr a = tok == kShortVar ? 0 : para_lin(entry_value(ref));
-  if (a > kLastSmallPlace) return false;
-  tp = r;
+  tp = uint16_t(pos + (r - t0));
   int64_t s = op == 0xDD ? x + y : x - y;
   uint64_t m = s < 0 ? uint64_t(-s) : uint64_t(s);
   uint16_t sign = s < 0 ? kSign : 0;
-  if (tok == kShortVar) {
+  uint16_t value = entry_value(ref);
+  if (t0[0] == kShortVar) {
     if (m >= 0x8000) raise(Err::TooLarge);
     uint16_t w = m == 0 ? 0 : uint16_t(m | sign);
     std::memcpy(g_mem + var_entry_lin(ref) + kVarValue, &w, 2);
     return true;
   }
   int n = m == 0 ? 0 : (64 - __builtin_clzll(m) + 15) / 16;
-  if (tok == kLongVar && n > g_set.word) raise(Err::TooLarge);
+  if (t0[0] == kLongVar && n > g_set.word) raise(Err::TooLarge);
   // Exactly the header and the n payload words change, as in a copy.
+  uint8_t* a = g_mem + para_lin(value);
   uint16_t h = n == 0 ? 0 : uint16_t(n | sign);
   uint64_t old;
-  std::memcpy(&old, g_mem + a + 2, 8);
+  std::memcpy(&old, a + 2, 8);
   m = (m & kWordsMask[n]) | (old & ~kWordsMask[n]);
-  std::memcpy(g_mem + a, &h, 2);
-  std::memcpy(g_mem + a + 2, &m, 8);
+  std::memcpy(a, &h, 2);
+  std::memcpy(a + 2, &m, 8);
   return true;
 }
 
