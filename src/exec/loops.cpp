@@ -101,7 +101,7 @@ void skip_to_next(uint16_t var) {
 }
 
 // The loop variable plus the step, in place.
-void step_short(uint16_t ref, uint16_t step) {
+[[gnu::always_inline]] inline void step_short(uint16_t ref, uint16_t step) {
   uint32_t a = tab_lin(ref);
   uint16_t v = rd16(a);
   int32_t x = (v & 0x8000) ? -int32_t(v & 0x7FFF) : int32_t(v);
@@ -112,31 +112,10 @@ void step_short(uint16_t ref, uint16_t step) {
   wr16(a, r < 0 ? uint16_t(0x8000 | m) : uint16_t(m));
 }
 
-void step_long(uint16_t para, uint16_t step) {
-  uint32_t a = arith::para_lin(para);
-  uint16_t h = rd16(a);
+// The general way: the one-word step added by the kernel in a work area,
+// stored back when it fits the variable.
+void step_long_general(uint32_t a, uint16_t step) {
   uint16_t mag = step & 0x7FFF;
-  // The common case: a non-negative integer counted up, with room for one
-  // more word in its block.
-  int n = h & arith::kLenMask;
-  if ((h & 0xFC00) == 0 && !(step & 0x8000) && n < arith::g_set.word && a + 2u * kEntryWords <= kMemBytes) {
-    uint8_t* w = g_mem + a + 2;
-    uint32_t carry = mag;
-    for (int i = 0; i < n && carry; ++i) {
-      uint16_t x;
-      std::memcpy(&x, w + 2 * i, 2);
-      uint32_t s = uint32_t(x) + carry;
-      x = uint16_t(s);
-      std::memcpy(w + 2 * i, &x, 2);
-      carry = s >> 16;
-    }
-    if (carry) {
-      uint16_t c = uint16_t(carry), nh = uint16_t(n + 1);
-      std::memcpy(w + 2 * n, &c, 2);
-      std::memcpy(g_mem + a, &nh, 2);
-    }
-    return;
-  }
   arith::Addr tmp = arith::work2();
   arith::copy_number(tmp, a);
   arith::Addr one = arith::work1();
@@ -145,6 +124,130 @@ void step_long(uint16_t para, uint16_t step) {
   arith::k_add(tmp, one);
   if (arith::len_of(arith::hdr(tmp)) > arith::g_set.word) raise(Err::TooLarge);
   arith::copy_number(a, tmp);
+}
+
+constexpr uint64_t kWordsMask[5] = {0, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFFF, ~uint64_t(0)};
+
+// The common case of a long loop variable: a normalised integer of at most
+// three words. Its sum with the step has at most four words and is computed
+// in 64 bits; exactly the header and the words of the result are written,
+// as the kernel's result would be copied. False, with nothing changed, for
+// any other value.
+inline bool step_long_small(uint16_t para, uint16_t step) {
+  // A block begins at most at 0xFFFF0: its header and the 64-bit word after
+  // it lie in memory.
+  uint8_t* p = g_mem + arith::para_lin(para);
+  uint16_t h;
+  std::memcpy(&h, p, 2);
+  if (h & (arith::kTypeMask | 0x03FC)) return false;
+  int n = h & 3;
+  uint64_t old, m;
+  std::memcpy(&old, p + 2, 8);
+  m = old & kWordsMask[n];
+  if (n != 0 && (m >> (16 * (n - 1))) == 0) return false;
+  int64_t x = (h & 0x8000) ? -int64_t(m) : int64_t(m);
+  int64_t r = x + ((step & 0x8000) ? -int64_t(step & 0x7FFF) : int64_t(step));
+  uint64_t mr = r < 0 ? uint64_t(-r) : uint64_t(r);
+  int nr = mr == 0 ? 0 : (64 - __builtin_clzll(mr) + 15) / 16;
+  if (nr > arith::g_set.word) raise(Err::TooLarge);
+  uint16_t hr = nr == 0 ? 0 : uint16_t(nr | (r < 0 ? 0x8000 : 0));
+  mr = (mr & kWordsMask[nr]) | (old & ~kWordsMask[nr]);
+  std::memcpy(p, &hr, 2);
+  std::memcpy(p + 2, &mr, 8);
+  return true;
+}
+
+// A non-negative integer counted up with room for one more word in its
+// block (which lies in memory then): false, with nothing changed, for any
+// other value or step.
+inline bool step_long_up(uint16_t para, uint16_t step) {
+  uint32_t a = arith::para_lin(para);
+  uint16_t h;
+  std::memcpy(&h, g_mem + a, 2);
+  int n = h & arith::kLenMask;
+  if ((h & 0xFC00) != 0 || (step & 0x8000) || n >= arith::g_set.word || a + 2u * kEntryWords > kMemBytes) return false;
+  uint8_t* w = g_mem + a + 2;
+  uint32_t carry = step;
+  for (int i = 0; i < n && carry; ++i) {
+    uint16_t x;
+    std::memcpy(&x, w + 2 * i, 2);
+    uint32_t s = uint32_t(x) + carry;
+    x = uint16_t(s);
+    std::memcpy(w + 2 * i, &x, 2);
+    carry = s >> 16;
+  }
+  if (carry) {
+    uint16_t c = uint16_t(carry), nh = uint16_t(n + 1);
+    std::memcpy(w + 2 * n, &c, 2);
+    std::memcpy(g_mem + a, &nh, 2);
+  }
+  return true;
+}
+
+void step_long(uint16_t para, uint16_t step) {
+  if (step_long_up(para, step) || step_long_small(para, step)) return;
+  step_long_general(arith::para_lin(para), step);
+}
+
+// The frame of the innermost loop. The frames lie inside the tables segment,
+// far from the end of memory.
+struct Frame {
+  uint8_t* at;
+  uint8_t kind;
+  uint16_t ref, step, body;
+  uint32_t count;
+};
+inline Frame read_frame(int i) {
+  Frame f;
+  f.at = g_mem + frame_lin(i);
+  f.kind = f.at[0];
+  std::memcpy(&f.ref, f.at + 1, 2);
+  std::memcpy(&f.step, f.at + 3, 2);
+  std::memcpy(&f.body, f.at + 5, 2);
+  std::memcpy(&f.count, f.at + 7, 4);
+  return f;
+}
+
+// One more pass counted: back to the body while passes remain.
+inline void count_pass(Frame& f, int i) {
+  if (--f.count != 0) {
+    std::memcpy(f.at + 7, &f.count, 4);
+    tp = f.body;
+    return;
+  }
+  g_stacks.for_depth = uint8_t(i);
+}
+
+// The step and the count of `next` for any loop variable, once the
+// variable after `next`, if any, has been checked.
+[[gnu::noinline]] void next_step(Frame f, int i) {
+  if (f.kind == arith::kShortVar)
+    step_short(f.ref, f.step);
+  else
+    step_long(f.ref, f.step);
+  count_pass(f, i);
+}
+
+// `next` with everything checked.
+[[gnu::noinline]] void next_general() {
+  if (g_stacks.for_depth == 0) raise(Err::NoFor);
+  int i = g_stacks.for_depth - 1;
+  Frame f = read_frame(i);
+  uint8_t v = ds8(tp);
+  if (arith::is_var_token(v)) {
+    if (v != f.kind || arith::loop_var_ref(tp) != f.ref) raise(Err::NextVar);
+    tp = text::skip_token(v, uint16_t(tp + 1));
+  }
+  next_step(f, i);
+}
+
+// The loop variable written after `next` when it is the frame's, bound:
+// the position after it, else 0.
+inline uint16_t same_loop_variable(uint16_t pos, const Frame& f) {
+  uint16_t ref;
+  if (ds8(pos) != f.kind || !arith::bound_simple_var(pos, ref)) return 0;
+  uint16_t r = f.kind == arith::kShortVar ? uint16_t(kVarTable + ref + arith::kVarValue) : arith::entry_value(ref);
+  return r == f.ref ? arith::after_var_token(pos) : 0;
 }
 
 }  // namespace
@@ -220,33 +323,23 @@ void stmt_for() {
   tp = body;
 }
 
+// The common `next`, without a variable or with the bound loop variable,
+// of a short variable or of a long one counted up from a non-negative
+// integer, with no call; all others go the general way.
 void stmt_next() {
-  if (g_stacks.for_depth == 0) raise(Err::NoFor);
   int i = g_stacks.for_depth - 1;
-  // The frames lie inside the tables segment, far from the end of memory.
-  uint8_t* f = g_mem + frame_lin(i);
-  uint8_t kind = f[0];
-  uint16_t ref, step, body;
-  uint32_t count;
-  std::memcpy(&ref, f + 1, 2);
-  std::memcpy(&step, f + 3, 2);
-  std::memcpy(&body, f + 5, 2);
-  std::memcpy(&count, f + 7, 4);
-  uint8_t v = ds8(tp);
-  if (arith::is_var_token(v)) {
-    if (v != kind || arith::loop_var_ref(tp) != ref) raise(Err::NextVar);
-    tp = text::skip_token(v, uint16_t(tp + 1));
+  if (i < 0) return next_general();
+  Frame f = read_frame(i);
+  if (arith::is_var_token(ds8(tp))) [[unlikely]] {
+    uint16_t after = same_loop_variable(tp, f);
+    if (after == 0) return next_general();
+    tp = after;
   }
-  if (kind == arith::kShortVar)
-    step_short(ref, step);
-  else
-    step_long(ref, step);
-  if (--count != 0) {
-    std::memcpy(f + 7, &count, 4);
-    tp = body;
-    return;
-  }
-  g_stacks.for_depth = uint8_t(i);
+  if (f.kind == arith::kShortVar)
+    step_short(f.ref, f.step);
+  else if (!step_long_up(f.ref, f.step))
+    return next_step(f, i);
+  count_pass(f, i);
 }
 
 }  // namespace tv::exec

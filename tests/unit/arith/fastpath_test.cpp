@@ -182,8 +182,10 @@ TEST_F(FastPaths, ForRefusesARealStartOrLimit) {
 }
 
 TEST_F(FastPaths, NextOnLongLoopVariables) {
-  std::vector<Z> starts = {Z(0), Z(65534), Z(65535), pow2(32, -2), pow2(48, -2), pow2(64, -2), neg(Z(2)),
-                           neg(Z(65536)), neg(pow2(32)), neg(pow2(48, 1))};
+  std::vector<Z> starts = {Z(0),         Z(1),       Z(65534),         Z(65535),   Z(65536),
+                           pow2(32, -2), pow2(32),   pow2(48, -2),     pow2(48),   pow2(48, 1),
+                           pow2(64, -2), neg(Z(2)),  neg(Z(65536)),    neg(pow2(32)), neg(pow2(48, 1)),
+                           neg(pow2(48, -1))};
   for (const Z& a : starts)
     for (int step : {1, 2, 32767, -1, -32767}) {
       // Three passes: the variable ends three steps on.
@@ -204,10 +206,23 @@ TEST_F(FastPaths, NextOnLongLoopVariables) {
       ASSERT_EQ(shown("n"), printed(Z(3))) << a.str() << " " << step;
       ASSERT_EQ(shown("i"), printed(want)) << a.str() << " " << step;
     }
+  // `next` with the loop variable named, and with another one.
+  ASSERT_EQ(run("n=0:for i=1 to 3:for j%=1 to 2:n=n+j%:next j%:next i"), 0);
+  EXPECT_EQ(shown("n"), printed(Z(9)));
+  EXPECT_EQ(shown("i"), printed(Z(4)));
+  EXPECT_EQ(run("for i=1 to 3:next j"), int(Err::NextVar));
+  EXPECT_EQ(run("for i=1 to 3:next i%"), int(Err::NextVar));
+  EXPECT_EQ(run("for i%=1 to 3:next i"), int(Err::NextVar));
   // At the capacity of the variable the step that needs a new word fails.
   ASSERT_EQ(run("word 2"), 0);
   EXPECT_EQ(run("for i=4294967294 to 4294967295:next"), int(Err::TooLarge));
   EXPECT_EQ(shown("i"), printed(pow2(32, -1)));
+  EXPECT_EQ(run("for i=-4294967294 to -4294967295 step -1:next i"), int(Err::TooLarge));
+  EXPECT_EQ(shown("i"), printed(neg(pow2(32, -1))));
+  // Short variables stop at 32767 in either direction.
+  EXPECT_EQ(run("for i%=32766 to 32767:next"), int(Err::TooLarge));
+  EXPECT_EQ(run("for i%=-32766 to -32767 step -1:next"), int(Err::TooLarge));
+  EXPECT_EQ(shown("i%"), printed(Z(-32767)));
 }
 
 }  // namespace fastpath_test
