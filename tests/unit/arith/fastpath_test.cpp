@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "arith/eval.h"
 #include "arith/num_support.h"
 #include "values/fixture.h"
 
@@ -167,6 +168,31 @@ TEST_F(FastPaths, OtherTypesAndOperatorsAsTheGeneralWay) {
         }
       }
     }
+}
+
+// A unary plus in front makes the operand loop read the whole expression:
+// the fast paths must give the same output, error and stacks, also when a
+// syntax error in a typed line keeps the stacks as they are.
+TEST_F(FastPaths, ShortExpressionsAsTheOperandLoop) {
+  const char* exprs[] = {"x", "x+y", "x*y+z", "x+y*z", "x-y-z", "x^y^z", "x<y<z", "x+y=z", "x or y and z",
+                         "x+eul(y)", "x@y\\z", "abs(x)", "abs(x-y)", "abs(x*y+z)", "abs(x", "abs(x+y", "abs(x,y)",
+                         "x+", "x+-y", "x+y)", "x*(y+z)", "1+x", "x-1", "x.5", "x+1.5", "2#i*x", "0-x", "x y"};
+  const char* values[] = {"x=3:y=4:z=5", "x=-7:y=2:z=65536", "x=0:y=0:z=0", "x=1.5:y=2:z=-1", "x=\"a\":y=\"b\":z=\"c\""};
+  for (const char* v : values) {
+    ASSERT_EQ(run(v), 0) << v;
+    for (const char* e : exprs) {
+      // The same statement twice, so that a kept stack shows in the second.
+      auto twice = [](const std::string& expr) {
+        std::string out;
+        for (int pass = 0; pass < 2; ++pass)
+          out += shown(expr) + "/" + std::to_string(tv::arith::g_top) + "/" + std::to_string(tv::arith::g_osp) + ";";
+        tv::exec::run_state_reset();
+        return out;
+      };
+      std::string fast = twice(e);
+      EXPECT_EQ(fast, twice(std::string("+") + e)) << v << " " << e;
+    }
+  }
 }
 
 // The start value and the limit are checked themselves, whatever the work
