@@ -164,6 +164,34 @@ inline void copy_number(Addr dst, Addr src) {
   }
   std::memmove(d, s, n);
 }
+// Integers of at most three words in 64 bits, for the fast paths of + and
+// -, assignment and `next`. The Numbers they read and write lie in
+// calculation-stack entries or in variable blocks, which begin at a
+// paragraph (at most 0xFFFF0) and have room for the header and a whole
+// 64-bit payload word.
+inline constexpr uint64_t kWordsMask[5] = {0, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFFF, ~uint64_t(0)};
+// An integer of at most three words (either sign), or zero.
+inline bool is_small_int(uint16_t h) { return (h & (kTypeMask | 0x03FC)) == 0; }
+// The magnitude of such an integer at p with header h.
+inline uint64_t small_magnitude(const uint8_t* p, uint16_t h) {
+  uint64_t m;
+  std::memcpy(&m, p + 2, 8);
+  return m & kWordsMask[h & 3];
+}
+// The words of a magnitude.
+inline int words_of(uint64_t m) { return m == 0 ? 0 : (64 - __builtin_clzll(m) + 15) / 16; }
+// Writes the integer of magnitude m (n = words_of(m), at most 4) and sign
+// at p: its header and exactly its n payload words, as a copy writes them;
+// the bytes after them keep their values.
+inline void put_small_int(uint8_t* p, uint64_t m, bool negative, int n) {
+  uint16_t h = n == 0 ? 0 : uint16_t(n | (negative ? kSign : 0));
+  uint64_t old;
+  std::memcpy(&old, p + 2, 8);
+  m = (m & kWordsMask[n]) | (old & ~kWordsMask[n]);
+  std::memcpy(p, &h, 2);
+  std::memcpy(p + 2, &m, 8);
+}
+
 // Writes the integer zero, a one-word integer, or a small signed integer.
 inline void set_zero(Addr a) { wr16(a, 0); }
 void set_small(Addr a, int32_t v);  // |v| < 2^32

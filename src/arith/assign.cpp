@@ -91,8 +91,6 @@ Addr part_value() {
 
 namespace {
 
-constexpr uint64_t kWordsMask[5] = {0, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFFF, ~uint64_t(0)};
-
 // The fast path reads the tokens of its statement through a pointer: a
 // statement that starts below the remainder slot cannot reach the end of the
 // data segment with the few tokens it looks at (three variable tokens of at
@@ -134,11 +132,9 @@ inline bool small_operand(const uint8_t* t, const uint8_t*& end, int64_t& v) {
   }
   const uint8_t* a = g_mem + para_lin(w);
   uint16_t h;
-  uint64_t m;
   std::memcpy(&h, a, 2);
-  if (h & (kTypeMask | 0x03FC)) return false;
-  std::memcpy(&m, a + 2, 8);
-  m &= kWordsMask[h & 3];
+  if (!is_small_int(h)) return false;
+  uint64_t m = small_magnitude(a, h);
   v = (h & kSign) ? -int64_t(m) : int64_t(m);
   return true;
 }
@@ -163,24 +159,16 @@ bool assign_small_sum() {
   tp = uint16_t(pos + (r - t0));
   int64_t s = op == 0xDD ? x + y : x - y;
   uint64_t m = s < 0 ? uint64_t(-s) : uint64_t(s);
-  uint16_t sign = s < 0 ? kSign : 0;
   uint16_t value = entry_value(ref);
   if (t0[0] == kShortVar) {
     if (m >= 0x8000) raise(Err::TooLarge);
-    uint16_t w = m == 0 ? 0 : uint16_t(m | sign);
+    uint16_t w = m == 0 ? 0 : uint16_t(m | (s < 0 ? kSign : 0));
     std::memcpy(g_mem + var_entry_lin(ref) + kVarValue, &w, 2);
     return true;
   }
-  int n = m == 0 ? 0 : (64 - __builtin_clzll(m) + 15) / 16;
+  int n = words_of(m);
   if (t0[0] == kLongVar && n > g_set.word) raise(Err::TooLarge);
-  // Exactly the header and the n payload words change, as in a copy.
-  uint8_t* a = g_mem + para_lin(value);
-  uint16_t h = n == 0 ? 0 : uint16_t(n | sign);
-  uint64_t old;
-  std::memcpy(&old, a + 2, 8);
-  m = (m & kWordsMask[n]) | (old & ~kWordsMask[n]);
-  std::memcpy(a, &h, 2);
-  std::memcpy(a + 2, &m, 8);
+  put_small_int(g_mem + para_lin(value), m, s < 0, n);
   return true;
 }
 

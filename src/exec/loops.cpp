@@ -126,34 +126,25 @@ void step_long_general(uint32_t a, uint16_t step) {
   arith::copy_number(a, tmp);
 }
 
-constexpr uint64_t kWordsMask[5] = {0, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFFF, ~uint64_t(0)};
-
-// The common case of a long loop variable: a normalised integer of at most
-// three words. Its sum with the step has at most four words and is computed
-// in 64 bits; exactly the header and the words of the result are written,
-// as the kernel's result would be copied. False, with nothing changed, for
-// any other value.
+// A long loop variable holding a normalised integer of at most three words
+// (the cases step_long_up leaves: negative values and steps): its sum with
+// the step has at most four words and is computed in 64 bits; exactly the
+// header and the words of the result are written, as the kernel's result
+// would be copied. False, with nothing changed, for any other value.
 inline bool step_long_small(uint16_t para, uint16_t step) {
-  // A block begins at most at 0xFFFF0: its header and the 64-bit word after
-  // it lie in memory.
   uint8_t* p = g_mem + arith::para_lin(para);
   uint16_t h;
   std::memcpy(&h, p, 2);
-  if (h & (arith::kTypeMask | 0x03FC)) return false;
+  if (!arith::is_small_int(h)) return false;
   int n = h & 3;
-  uint64_t old, m;
-  std::memcpy(&old, p + 2, 8);
-  m = old & kWordsMask[n];
-  if (n != 0 && (m >> (16 * (n - 1))) == 0) return false;
+  uint64_t m = arith::small_magnitude(p, h);
+  if (arith::words_of(m) != n) return false;
   int64_t x = (h & 0x8000) ? -int64_t(m) : int64_t(m);
   int64_t r = x + ((step & 0x8000) ? -int64_t(step & 0x7FFF) : int64_t(step));
   uint64_t mr = r < 0 ? uint64_t(-r) : uint64_t(r);
-  int nr = mr == 0 ? 0 : (64 - __builtin_clzll(mr) + 15) / 16;
+  int nr = arith::words_of(mr);
   if (nr > arith::g_set.word) raise(Err::TooLarge);
-  uint16_t hr = nr == 0 ? 0 : uint16_t(nr | (r < 0 ? 0x8000 : 0));
-  mr = (mr & kWordsMask[nr]) | (old & ~kWordsMask[nr]);
-  std::memcpy(p, &hr, 2);
-  std::memcpy(p + 2, &mr, 8);
+  arith::put_small_int(p, mr, r < 0, nr);
   return true;
 }
 

@@ -19,14 +19,19 @@ using values_test::Values;
 // A literal for z as typed (a leading minus is the unary minus).
 std::string lit(const Z& z) { return z.str(); }
 
+Z plus(const Z& a, long k) {
+  Z r;
+  if (k >= 0)
+    mpz_add_ui(r.v, a.v, unsigned(k));
+  else
+    mpz_sub_ui(r.v, a.v, unsigned(-k));
+  return r;
+}
+
 Z pow2(unsigned k, long add = 0) {
   Z z;
   mpz_ui_pow_ui(z.v, 2, k);
-  if (add >= 0)
-    mpz_add_ui(z.v, z.v, unsigned(add));
-  else
-    mpz_sub_ui(z.v, z.v, unsigned(-add));
-  return z;
+  return plus(z, add);
 }
 
 Z neg(const Z& a) {
@@ -215,18 +220,7 @@ TEST_F(FastPaths, NextOnLongLoopVariables) {
   for (const Z& a : starts)
     for (int step : {1, 2, 32767, -1, -32767}) {
       // Three passes: the variable ends three steps on.
-      Z b;
-      mpz_set(b.v, a.v);
-      if (step > 0)
-        mpz_add_ui(b.v, b.v, unsigned(2 * step));
-      else
-        mpz_sub_ui(b.v, b.v, unsigned(-2 * step));
-      Z want;
-      mpz_set(want.v, a.v);
-      if (step > 0)
-        mpz_add_ui(want.v, want.v, unsigned(3 * step));
-      else
-        mpz_sub_ui(want.v, want.v, unsigned(-3 * step));
+      Z b = plus(a, 2 * step), want = plus(a, 3 * step);
       ASSERT_EQ(run("n=0:for i=" + lit(a) + " to " + lit(b) + " step " + std::to_string(step) + ":n=n+1:next"), 0)
           << a.str() << " " << step;
       ASSERT_EQ(shown("n"), printed(Z(3))) << a.str() << " " << step;
