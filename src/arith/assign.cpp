@@ -100,7 +100,9 @@ constexpr uint16_t kFastTextEnd = kRemSlot;
 // A bound simple variable token at t: its entry, and the position after it.
 inline bool bound_var_at(const uint8_t* t, uint16_t& ref, const uint8_t*& end) {
   if (!is_simple_var_token(t[0]) || t[2] >= kBoundLimit) return false;
-  ref = uint16_t((t[2] & 0x0F) << 8 | t[3]);
+  uint16_t be;  // the entry offset, high byte first, below the case flag
+  std::memcpy(&be, t + 2, 2);
+  ref = uint16_t(__builtin_bswap16(be) & 0x0FFF);
   end = t + 2 + t[1];
   return true;
 }
@@ -111,20 +113,22 @@ inline bool bound_var_at(const uint8_t* t, uint16_t& ref, const uint8_t*& end) {
 // value is what + and - read from the pushed operand. A Number begins at
 // most at 0xFFFF0, so its header and 64-bit payload word lie in memory.
 inline bool small_operand(const uint8_t* t, const uint8_t*& end, int64_t& v) {
-  if (t[0] == 0xF1) {
-    uint16_t w;
-    std::memcpy(&w, t + 1, 2);
-    v = w;
-    end = t + 3;
-    return true;
-  }
-  if (t[0] == 0xF0) {
-    v = 0;
-    end = t + 1;
-    return true;
-  }
   uint16_t ref;
-  if (!bound_var_at(t, ref, end)) return false;
+  if (!bound_var_at(t, ref, end)) {
+    if (t[0] == 0xF1) {
+      uint16_t w;
+      std::memcpy(&w, t + 1, 2);
+      v = w;
+      end = t + 3;
+      return true;
+    }
+    if (t[0] == 0xF0) {
+      v = 0;
+      end = t + 1;
+      return true;
+    }
+    return false;
+  }
   uint16_t w = entry_value(ref);
   if (t[0] == kShortVar) {
     v = (w & kSign) ? -int64_t(w & 0x7FFF) : int64_t(w);
