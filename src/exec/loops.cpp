@@ -180,30 +180,29 @@ void step_long(uint16_t para, uint16_t step) {
   step_long_general(arith::para_lin(para), step);
 }
 
-// The frame of the innermost loop. The frames lie inside the tables segment,
-// far from the end of memory.
-struct Frame {
-  uint8_t* at;
-  uint8_t kind;
-  uint16_t ref, step, body;
-  uint32_t count;
-};
-inline Frame read_frame(int i) {
-  Frame f;
-  f.at = g_mem + frame_lin(i);
-  f.kind = f.at[0];
-  std::memcpy(&f.ref, f.at + 1, 2);
-  std::memcpy(&f.step, f.at + 3, 2);
-  std::memcpy(&f.body, f.at + 5, 2);
-  std::memcpy(&f.count, f.at + 7, 4);
+// Frame i. The frames lie inside the tables segment, far from the end of
+// memory.
+inline uint8_t* frame_at(int i) { return g_mem + frame_lin(i); }
+inline ForFrame read_frame(const uint8_t* a) {
+  ForFrame f;
+  f.kind = a[0];
+  std::memcpy(&f.ref, a + 1, 2);
+  std::memcpy(&f.step, a + 3, 2);
+  std::memcpy(&f.body, a + 5, 2);
+  std::memcpy(&f.count, a + 7, 4);
   return f;
 }
 
-// One more pass counted: back to the body while passes remain.
-inline void count_pass(Frame& f, int i) {
-  if (--f.count != 0) {
-    std::memcpy(f.at + 7, &f.count, 4);
-    tp = f.body;
+// One more pass counted in frame i at a: back to the body while passes
+// remain.
+inline void count_pass(uint8_t* a, int i) {
+  uint32_t count;
+  std::memcpy(&count, a + 7, 4);
+  if (--count != 0) {
+    std::memcpy(a + 7, &count, 4);
+    uint16_t body;
+    std::memcpy(&body, a + 5, 2);
+    tp = body;
     return;
   }
   g_stacks.for_depth = uint8_t(i);
@@ -211,34 +210,36 @@ inline void count_pass(Frame& f, int i) {
 
 // The step and the count of `next` for any loop variable, once the
 // variable after `next`, if any, has been checked.
-[[gnu::noinline]] void next_step(Frame f, int i) {
+[[gnu::noinline]] void next_step(int i) {
+  uint8_t* a = frame_at(i);
+  ForFrame f = read_frame(a);
   if (f.kind == arith::kShortVar)
     step_short(f.ref, f.step);
   else
     step_long(f.ref, f.step);
-  count_pass(f, i);
+  count_pass(a, i);
 }
 
 // `next` with everything checked.
 [[gnu::noinline]] void next_general() {
   if (g_stacks.for_depth == 0) raise(Err::NoFor);
   int i = g_stacks.for_depth - 1;
-  Frame f = read_frame(i);
+  ForFrame f = read_frame(frame_at(i));
   uint8_t v = ds8(tp);
   if (arith::is_var_token(v)) {
     if (v != f.kind || arith::loop_var_ref(tp) != f.ref) raise(Err::NextVar);
     tp = text::skip_token(v, uint16_t(tp + 1));
   }
-  next_step(f, i);
+  next_step(i);
 }
 
-// The loop variable written after `next` when it is the frame's, bound:
-// the position after it, else 0.
-inline uint16_t same_loop_variable(uint16_t pos, const Frame& f) {
-  uint16_t ref;
-  if (ds8(pos) != f.kind || !arith::bound_simple_var(pos, ref)) return 0;
-  uint16_t r = f.kind == arith::kShortVar ? uint16_t(kVarTable + ref + arith::kVarValue) : arith::entry_value(ref);
-  return r == f.ref ? arith::after_var_token(pos) : 0;
+// The loop variable written after `next` when it is the frame's (kind and
+// reference), bound: the position after it, else 0.
+inline uint16_t same_loop_variable(uint16_t pos, uint8_t kind, uint16_t ref) {
+  uint16_t e;
+  if (ds8(pos) != kind || !arith::bound_simple_var(pos, e)) return 0;
+  uint16_t r = kind == arith::kShortVar ? uint16_t(kVarTable + e + arith::kVarValue) : arith::entry_value(e);
+  return r == ref ? arith::after_var_token(pos) : 0;
 }
 
 }  // namespace
@@ -320,17 +321,21 @@ void stmt_for() {
 void stmt_next() {
   int i = g_stacks.for_depth - 1;
   if (i < 0) return next_general();
-  Frame f = read_frame(i);
+  uint8_t* a = frame_at(i);
+  uint8_t kind = a[0];
+  uint16_t ref, step;
+  std::memcpy(&ref, a + 1, 2);
+  std::memcpy(&step, a + 3, 2);
   if (arith::is_var_token(ds8(tp))) [[unlikely]] {
-    uint16_t after = same_loop_variable(tp, f);
+    uint16_t after = same_loop_variable(tp, kind, ref);
     if (after == 0) return next_general();
     tp = after;
   }
-  if (f.kind == arith::kShortVar)
-    step_short(f.ref, f.step);
-  else if (!step_long_up(f.ref, f.step))
-    return next_step(f, i);
-  count_pass(f, i);
+  if (kind == arith::kShortVar)
+    step_short(ref, step);
+  else if (!step_long_up(ref, step))
+    return next_step(i);
+  count_pass(a, i);
 }
 
 }  // namespace tv::exec
