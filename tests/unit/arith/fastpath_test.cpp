@@ -141,6 +141,18 @@ TEST_F(FastPaths, ShortVariablesAtTheirLimits) {
       }
 }
 
+// A bound token whose second name byte differs in letter case from the
+// entry's carries a flag beside the entry offset; it names the same variable.
+TEST_F(FastPaths, NamesWrittenInAnotherCase) {
+  ASSERT_EQ(run("ab=3:cd%=4"), 0);
+  ASSERT_EQ(run("aB=aB+cD%:cD%=Cd%-aB"), 0);
+  EXPECT_EQ(shown("ab"), printed(Z(7)));
+  EXPECT_EQ(shown("cd%"), printed(Z(-3)));
+  EXPECT_EQ(shown("AB+CD%"), printed(Z(4)));
+  ASSERT_EQ(run("for iI=1 to 3:next Ii"), 0);
+  EXPECT_EQ(shown("ii"), printed(Z(4)));
+}
+
 TEST_F(FastPaths, CapacityOfLongVariables) {
   ASSERT_EQ(run("word 2"), 0);
   clear_screen_record();
