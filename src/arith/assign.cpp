@@ -110,8 +110,7 @@ inline bool bound_var_at(const uint8_t* t, uint16_t& ref, const uint8_t*& end) {
 // The value of the simple operand at t when it is an integer of at most
 // three words: a short variable, a long or extra-long variable holding such
 // an integer, a zero or one-word literal. end: the position after it. The
-// value is what + and - read from the pushed operand. A Number begins at
-// most at 0xFFFF0, so its header and 64-bit payload word lie in memory.
+// value is what + and - read from the pushed operand.
 inline bool small_operand(const uint8_t* t, const uint8_t*& end, int64_t& v) {
   uint16_t ref;
   if (!bound_var_at(t, ref, end)) {

@@ -15,7 +15,6 @@ uint16_t g_osp = 0;
 
 namespace {
 
-
 inline uint8_t op_top() { return ds8(uint16_t(kOpStack + g_osp - 1)); }
 inline void op_push(uint8_t op) {
   if (g_osp >= kOpStackBytes) raise(Err::CalcStackFull);  // nested too deeply
@@ -27,7 +26,6 @@ inline uint8_t op_pop() {
   --g_osp;
   return ds8(uint16_t(kOpStack + g_osp));
 }
-
 
 void op_undefined() { raise(Err::Syntax); }
 void op_eq() { op_equal(); }
@@ -286,10 +284,6 @@ inline void push_simple_operand(uint16_t end) {
   tp = end;
   push_simple_var(t, ref);
 }
-
-}  // namespace
-
-namespace {
 
 // The common short expressions: one simple operand, or two joined by one
 // operator, before the end of the expression (for a parenthesised one, its
