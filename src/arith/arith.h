@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "startup/machine.h"
+#include "text/text.h"
 
 namespace tv::arith {
 
@@ -89,16 +90,35 @@ inline Addr rem_slot() { return ds(kRemSlot); }
 inline Addr work1() { return ds(kWork1); }
 inline Addr work2() { return ds(kWork2); }
 
+// The lowest data-segment offset at which an entry may begin: one entry
+// above the end of the program text.
+inline uint32_t stack_lower_limit() { return uint32_t(text::g_prog.end) + kEntryBytes; }
+[[noreturn]] void raise_stack_full();
+[[noreturn]] void raise_stack_empty();
+
 // A new top entry, contents to be written by the caller; returns its
 // address. "計算スタックが一杯です" when it would begin less than one entry
 // above the end of the program text.
-Addr push();
+inline Addr push() {
+  int32_t next = int32_t(g_top) - int32_t(kEntryBytes);
+  if (next < int32_t(stack_lower_limit())) [[unlikely]] raise_stack_full();
+  g_top = uint16_t(next);
+  return ds(g_top);
+}
 // Pops for a two-operand operation: returns the right operand (the old top);
 // the entry below becomes the top and receives the result. "原因不明のエラーです"
 // when fewer than two values are on the stack.
-Addr pop_right();
+inline Addr pop_right() {
+  uint32_t left = uint32_t(g_top) + kEntryBytes;
+  if (left >= kRemSlot) [[unlikely]] raise_stack_empty();
+  Addr right = ds(g_top);
+  g_top = uint16_t(left);
+  return right;
+}
 // Discards the top value.
-void drop();
+inline void drop() {
+  if (g_top < kRemSlot) g_top = uint16_t(g_top + kEntryBytes);
+}
 // Permission to use the k entries below the top (k = 1 to 6) as work space;
 // "計算スタックが一杯です" when the deepest lies beyond the lower limit.
 void reserve_scratch(int k);
@@ -144,6 +164,34 @@ inline void copy_number(Addr dst, Addr src) {
   }
   std::memmove(d, s, n);
 }
+// Integers of at most three words in 64 bits, for the fast paths of + and
+// -, assignment and `next`. The Numbers they read and write lie in
+// calculation-stack entries or in variable blocks, which begin at a
+// paragraph (at most 0xFFFF0) and have room for the header and a whole
+// 64-bit payload word.
+inline constexpr uint64_t kWordsMask[5] = {0, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFFF, ~uint64_t(0)};
+// An integer of at most three words (either sign), or zero.
+inline bool is_small_int(uint16_t h) { return (h & (kTypeMask | 0x03FC)) == 0; }
+// The magnitude of such an integer at p with header h.
+inline uint64_t small_magnitude(const uint8_t* p, uint16_t h) {
+  uint64_t m;
+  std::memcpy(&m, p + 2, 8);
+  return m & kWordsMask[h & 3];
+}
+// The words of a magnitude.
+inline int words_of(uint64_t m) { return m == 0 ? 0 : (64 - __builtin_clzll(m) + 15) / 16; }
+// Writes the integer of magnitude m (n = words_of(m), at most 4) and sign
+// at p: its header and exactly its n payload words, as a copy writes them;
+// the bytes after them keep their values.
+inline void put_small_int(uint8_t* p, uint64_t m, bool negative, int n) {
+  uint16_t h = n == 0 ? 0 : uint16_t(n | (negative ? kSign : 0));
+  uint64_t old;
+  std::memcpy(&old, p + 2, 8);
+  m = (m & kWordsMask[n]) | (old & ~kWordsMask[n]);
+  std::memcpy(p, &h, 2);
+  std::memcpy(p + 2, &m, 8);
+}
+
 // Writes the integer zero, a one-word integer, or a small signed integer.
 inline void set_zero(Addr a) { wr16(a, 0); }
 void set_small(Addr a, int32_t v);  // |v| < 2^32

@@ -11,10 +11,9 @@ namespace tv::arith {
 
 using exec::tp;
 
-namespace {
-
-// Operator stack pointer: the offset of the next free byte above the base.
 uint16_t g_osp = 0;
+
+namespace {
 
 inline uint8_t op_top() { return ds8(uint16_t(kOpStack + g_osp - 1)); }
 inline void op_push(uint8_t op) {
@@ -27,9 +26,6 @@ inline uint8_t op_pop() {
   --g_osp;
   return ds8(uint16_t(kOpStack + g_osp));
 }
-
-// Tokens that continue an expression as an operator.
-constexpr bool is_operator(uint8_t t) { return t == 0xBE || t == 0xC5 || (t >= 0xD0 && t <= 0xEF); }
 
 void op_undefined() { raise(Err::Syntax); }
 void op_eq() { op_equal(); }
@@ -155,8 +151,7 @@ void imaginary_unit() {
 
 // The operand loop and the precedence rule; the marker is left for the
 // caller's end rule.
-void run(uint8_t marker) {
-  op_push(marker);
+void run_operands() {
   for (;;) {
     read_operand();
     uint8_t t = ds8(tp);
@@ -170,6 +165,11 @@ void run(uint8_t marker) {
     if (t >= 0xF0) raise(Err::Syntax);
     return;
   }
+}
+
+void run(uint8_t marker) {
+  op_push(marker);
+  run_operands();
 }
 
 void unwind_to_marker() {
@@ -253,12 +253,95 @@ void read_operand() {
   }
 }
 
+namespace {
+
+// A simple operand at p: a bound simple variable, or a zero or one-word
+// numeric literal. end: the position after it.
+inline bool simple_operand(uint16_t p, uint16_t& end) {
+  uint8_t t = ds8(p);
+  uint16_t ref;
+  if (t == 0xF1) {
+    end = uint16_t(p + 3);
+    return true;
+  }
+  if (t == 0xF0) {
+    end = uint16_t(p + 1);
+    return true;
+  }
+  if (!bound_simple_var(p, ref)) return false;
+  end = after_var_token(p);
+  return true;
+}
+
+// Pushes the simple operand at tp and steps past it, as read_operand does.
+inline void push_simple_operand(uint16_t end) {
+  uint8_t t = ds8(tp);
+  if (t == 0xF0 || t == 0xF1) {
+    push_literal();
+    return;
+  }
+  uint16_t ref = uint16_t((ds8(uint16_t(tp + 2)) & 0x0F) << 8 | ds8(uint16_t(tp + 3)));
+  tp = end;
+  push_simple_var(t, ref);
+}
+
+// The common short expressions: one simple operand, or two joined by one
+// operator, before the end of the expression (for a parenthesised one, its
+// ")"). The operand loop would push the marker, the operand(s) and the
+// operator and apply the operator at the end with the marker alone left on
+// the operator stack; with a single operator there is no precedence to
+// decide, so the operands are pushed and the operator applied directly,
+// with the marker and operator bytes written as the loop writes them and
+// the marker in place while the operator runs (an error in direct mode may
+// keep the stacks as they are). A longer expression that begins with a
+// simple operand and an operator continues in the operand loop from its
+// second operand. False, with nothing done, for any other expression.
+template <bool Paren>
+inline bool short_expression() {
+  constexpr uint8_t marker = Paren ? kParenMarker : kPlainMarker;
+  auto ends = [](uint8_t t) { return Paren ? t == ')' : ends_expression(t); };
+  uint16_t q, r;
+  if (!op_stack_room(2) || !simple_operand(tp, q)) return false;
+  uint8_t t = ds8(q);
+  if (ends(t)) {
+    ds8(uint16_t(kOpStack + g_osp), marker);
+    push_simple_operand(q);
+    if (Paren) ++tp;
+    return true;
+  }
+  if (!is_operator(t) || t == kUnaryMinus) return false;
+  if (simple_operand(uint16_t(q + 1), r) && ends(ds8(r))) {
+    ds16(uint16_t(kOpStack + g_osp), uint16_t(marker | t << 8));
+    push_simple_operand(q);
+    tp = uint16_t(q + 1);
+    push_simple_operand(r);
+    ++g_osp;
+    apply_operator(t);
+    --g_osp;
+    if (Paren) ++tp;
+    return true;
+  }
+  op_push(marker);
+  push_simple_operand(q);
+  op_push(t);
+  tp = uint16_t(q + 1);
+  run_operands();
+  if (Paren && ds8(tp) != ')') raise(Err::Syntax);
+  unwind_to_marker();
+  if (Paren) ++tp;
+  return true;
+}
+
+}  // namespace
+
 void eval() {
+  if (short_expression<false>()) return;
   run(kPlainMarker);
   unwind_to_marker();
 }
 
 void eval_paren() {
+  if (short_expression<true>()) return;
   run(kParenMarker);
   if (ds8(tp) != ')') raise(Err::Syntax);
   unwind_to_marker();

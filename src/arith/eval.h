@@ -18,6 +18,20 @@ inline constexpr uint16_t kOpStackBytes = 110;
 inline constexpr uint8_t kPlainMarker = 0, kParenMarker = 1;
 inline constexpr uint8_t kUnaryMinus = 0xDC;
 
+// Tokens that continue an expression as an operator.
+constexpr bool is_operator(uint8_t t) { return t == 0xBE || t == 0xC5 || (t >= 0xD0 && t <= 0xEF); }
+// A token after an operand at which the operand loop ends the expression:
+// no operator and no token from 0xF0 up. The fraction point and the
+// imaginary suffix, which may continue a literal, are left out too, so that
+// the fast paths built on this never see a literal suffix.
+constexpr bool ends_expression(uint8_t t) { return !is_operator(t) && t < 0xF0 && t != '.' && t != 0x9E; }
+
+// Operator stack pointer: the offset of the next free byte above the base.
+extern uint16_t g_osp;
+// Room for k more bytes on the operator stack: a fast path that does not
+// use the stack takes only cases in which the operand loop would have had it.
+inline bool op_stack_room(unsigned k) { return g_osp + k <= kOpStackBytes; }
+
 // Empties the operator stack (run-state reset).
 void eval_reset();
 

@@ -52,33 +52,12 @@ void set_school(bool on) {
 
 void calc_reset() { g_top = kRemSlot; }
 
-namespace {
-// The lowest offset at which an entry may begin.
-inline uint32_t lower_limit() { return uint32_t(text::g_prog.end) + kEntryBytes; }
-}  // namespace
-
-Addr push() {
-  uint32_t next = uint32_t(g_top) - kEntryBytes;
-  if (g_top < kEntryBytes || next < lower_limit()) raise(Err::CalcStackFull);
-  g_top = uint16_t(next);
-  return ds(g_top);
-}
-
-Addr pop_right() {
-  uint32_t left = uint32_t(g_top) + kEntryBytes;
-  if (left >= kRemSlot) raise(Err::Internal);
-  Addr right = ds(g_top);
-  g_top = uint16_t(left);
-  return right;
-}
-
-void drop() {
-  if (g_top < kRemSlot) g_top = uint16_t(g_top + kEntryBytes);
-}
+void raise_stack_full() { raise(Err::CalcStackFull); }
+void raise_stack_empty() { raise(Err::Internal); }
 
 void reserve_scratch(int k) {
   int32_t deepest = int32_t(g_top) - k * int32_t(kEntryBytes);
-  if (deepest < int32_t(lower_limit())) raise(Err::CalcStackFull);
+  if (deepest < int32_t(stack_lower_limit())) raise(Err::CalcStackFull);
 }
 
 // ---------------------------------------------------------------------------

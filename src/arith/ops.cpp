@@ -406,7 +406,6 @@ bool any_poly(uint16_t hl, uint16_t hr) { return is_poly(hl) || is_poly(hr); }
 // their calculation-stack entries: the sum or difference in 64 bits. The
 // entries have room beyond the Numbers, so whole 64-bit words are read and
 // written.
-constexpr uint64_t kWordsMask[4] = {0, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFFFFFF};
 inline void add_small(Addr L, uint16_t hl, Addr Rt, uint16_t hr, bool subtract) {
   uint8_t* pl = g_mem + L;
   const uint8_t* pr = g_mem + Rt;
@@ -419,7 +418,7 @@ inline void add_small(Addr L, uint16_t hl, Addr Rt, uint16_t hr, bool subtract) 
   int64_t r = x - y;
   uint64_t m = r < 0 ? uint64_t(-r) : uint64_t(r);
   std::memcpy(pl + 2, &m, 8);
-  uint16_t n = m == 0 ? 0 : uint16_t((64 - __builtin_clzll(m) + 15) / 16);
+  uint16_t n = uint16_t(words_of(m));
   uint16_t h = n == 0 ? 0 : uint16_t(n | (r < 0 ? kSign : 0));
   std::memcpy(pl, &h, 2);
 }

@@ -427,30 +427,14 @@ void push_place(Place p) {
 void push_variable() {
   // The common case first: a bound simple variable, read straight from its
   // table entry and storage.
-  uint16_t pos = exec::tp;
+  uint16_t pos = exec::tp, ref;
   uint8_t tok = ds8(pos);
-  uint8_t b0 = ds8(uint16_t(pos + 2));
-  if (b0 < 0x10 && (tok & 1)) {
-    uint16_t ref = uint16_t(b0 << 8 | ds8(uint16_t(pos + 3)));
-    if (ref < kVarTableBytes) {
-      exec::tp = uint16_t(pos + 2 + ds8(uint16_t(pos + 1)));
-      uint16_t v;
-      std::memcpy(&v, g_mem + var_entry_lin(ref) + kVarValue, 2);
-      if (tok != kShortVar) {
-        copy_number(push(), para_lin(v));
-        return;
-      }
-      Addr a = push();
-      if (v == 0) {
-        wr16(a, 0);
-      } else {
-        wr16(a, uint16_t(1 | (v & kSign)));
-        wr16(a + 2, uint16_t(v & 0x7FFF));
-      }
-      return;
-    }
+  if (bound_simple_var(pos, ref)) {
+    exec::tp = after_var_token(pos);
+    push_simple_var(tok, ref);
+    return;
   }
-  uint16_t ref = take_token(tok);
+  ref = take_token(tok);
   switch (tok) {
     case kShortVar:
       push_place({Kind::Short, var_entry_lin(ref) + kVarValue});

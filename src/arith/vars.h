@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "arith/arith.h"
 #include "startup/error.h"
@@ -72,6 +73,42 @@ inline uint16_t var_ref(uint16_t pos) {
   uint8_t b0 = ds8(uint16_t(pos + 2));
   if (b0 < kBoundLimit) return uint16_t((b0 & 0x0F) << 8 | ds8(uint16_t(pos + 3)));
   return bind_token(pos);
+}
+
+// Simple variables (short, long, extra-long; not arrays) whose token is
+// already bound: the fast paths of reading, assignment and `next`. The
+// table lies in the tables segment, far from the end of memory, so its value
+// words are read directly.
+inline bool is_simple_var_token(uint8_t t) { return uint8_t(t - kShortVar) <= 4 && (t & 1); }
+// True when the token at pos is a bound simple variable; ref is then its
+// entry, as var_ref gives it.
+inline bool bound_simple_var(uint16_t pos, uint16_t& ref) {
+  if (!is_simple_var_token(ds8(pos))) return false;
+  uint8_t b0 = ds8(uint16_t(pos + 2));
+  if (b0 >= kBoundLimit) return false;
+  ref = uint16_t((b0 & 0x0F) << 8 | ds8(uint16_t(pos + 3)));
+  return true;
+}
+// The position after the variable token at pos.
+inline uint16_t after_var_token(uint16_t pos) { return uint16_t(pos + 2 + ds8(uint16_t(pos + 1))); }
+// The value word of the entry ref (below 0x1000).
+inline uint16_t entry_value(uint16_t ref) {
+  uint16_t v;
+  std::memcpy(&v, g_mem + var_entry_lin(ref) + kVarValue, 2);
+  return v;
+}
+// Pushes the value of the simple variable of token tok and entry ref: a
+// short variable as an integer of at most one word, a long or extra-long one
+// as a copy of its Number.
+inline void push_simple_var(uint8_t tok, uint16_t ref) {
+  uint16_t v = entry_value(ref);
+  if (tok != kShortVar) {
+    copy_number(push(), para_lin(v));
+    return;
+  }
+  uint8_t* a = g_mem + push();  // calculation-stack entries lie in the data segment
+  uint32_t n = v == 0 ? 0u : uint32_t(1 | (v & kSign)) | uint32_t(v & 0x7FFF) << 16;
+  std::memcpy(a, &n, 4);
 }
 
 // The name bytes of the variable token at pos as they were written (for a

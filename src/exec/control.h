@@ -21,6 +21,8 @@ void jump_to_reference(uint16_t at);
 // Tracing is on (`tron`): line starts take the trace step.
 extern bool g_tracing;
 void trace_step();
+// The terminal front end wants a chance to repaint at line starts.
+extern bool g_front_end;
 
 // Pops the innermost for frame ("対応する for(next) がありません" when none).
 void pop_for_frame();

@@ -2,6 +2,7 @@
 #include <atomic>
 
 #include "console/console.h"
+#include "exec/control.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "startup/error.h"
@@ -475,7 +476,11 @@ void dispatch() {
         end_program();
       }
       tp += 5;
-      line_start();
+      // The line-start steps, with only the label skip inline.
+      if (g_tracing || g_front_end) [[unlikely]]
+        line_start();
+      else if (ds8(tp) == 0xF5)
+        tp = text::skip_token(0xF5, uint16_t(tp + 1));
       continue;
     }
     g_entry.load(std::memory_order_relaxed)[t]();

@@ -101,7 +101,7 @@ void skip_to_next(uint16_t var) {
 }
 
 // The loop variable plus the step, in place.
-void step_short(uint16_t ref, uint16_t step) {
+[[gnu::always_inline]] inline void step_short(uint16_t ref, uint16_t step) {
   uint32_t a = tab_lin(ref);
   uint16_t v = rd16(a);
   int32_t x = (v & 0x8000) ? -int32_t(v & 0x7FFF) : int32_t(v);
@@ -112,31 +112,10 @@ void step_short(uint16_t ref, uint16_t step) {
   wr16(a, r < 0 ? uint16_t(0x8000 | m) : uint16_t(m));
 }
 
-void step_long(uint16_t para, uint16_t step) {
-  uint32_t a = arith::para_lin(para);
-  uint16_t h = rd16(a);
+// The general way: the one-word step added by the kernel in a work area,
+// stored back when it fits the variable.
+void step_long_general(uint32_t a, uint16_t step) {
   uint16_t mag = step & 0x7FFF;
-  // The common case: a non-negative integer counted up, with room for one
-  // more word in its block.
-  int n = h & arith::kLenMask;
-  if ((h & 0xFC00) == 0 && !(step & 0x8000) && n < arith::g_set.word && a + 2u * kEntryWords <= kMemBytes) {
-    uint8_t* w = g_mem + a + 2;
-    uint32_t carry = mag;
-    for (int i = 0; i < n && carry; ++i) {
-      uint16_t x;
-      std::memcpy(&x, w + 2 * i, 2);
-      uint32_t s = uint32_t(x) + carry;
-      x = uint16_t(s);
-      std::memcpy(w + 2 * i, &x, 2);
-      carry = s >> 16;
-    }
-    if (carry) {
-      uint16_t c = uint16_t(carry), nh = uint16_t(n + 1);
-      std::memcpy(w + 2 * n, &c, 2);
-      std::memcpy(g_mem + a, &nh, 2);
-    }
-    return;
-  }
   arith::Addr tmp = arith::work2();
   arith::copy_number(tmp, a);
   arith::Addr one = arith::work1();
@@ -145,6 +124,122 @@ void step_long(uint16_t para, uint16_t step) {
   arith::k_add(tmp, one);
   if (arith::len_of(arith::hdr(tmp)) > arith::g_set.word) raise(Err::TooLarge);
   arith::copy_number(a, tmp);
+}
+
+// A long loop variable holding a normalised integer of at most three words
+// (the cases step_long_up leaves: negative values and steps): its sum with
+// the step has at most four words and is computed in 64 bits; exactly the
+// header and the words of the result are written, as the kernel's result
+// would be copied. False, with nothing changed, for any other value.
+inline bool step_long_small(uint16_t para, uint16_t step) {
+  uint8_t* p = g_mem + arith::para_lin(para);
+  uint16_t h;
+  std::memcpy(&h, p, 2);
+  if (!arith::is_small_int(h)) return false;
+  int n = h & 3;
+  uint64_t m = arith::small_magnitude(p, h);
+  if (arith::words_of(m) != n) return false;
+  int64_t x = (h & 0x8000) ? -int64_t(m) : int64_t(m);
+  int64_t r = x + ((step & 0x8000) ? -int64_t(step & 0x7FFF) : int64_t(step));
+  uint64_t mr = r < 0 ? uint64_t(-r) : uint64_t(r);
+  int nr = arith::words_of(mr);
+  if (nr > arith::g_set.word) raise(Err::TooLarge);
+  arith::put_small_int(p, mr, r < 0, nr);
+  return true;
+}
+
+// A non-negative integer counted up with room for one more word in its
+// block (which lies in memory then): false, with nothing changed, for any
+// other value or step.
+inline bool step_long_up(uint16_t para, uint16_t step) {
+  uint32_t a = arith::para_lin(para);
+  uint16_t h;
+  std::memcpy(&h, g_mem + a, 2);
+  int n = h & arith::kLenMask;
+  if ((h & 0xFC00) != 0 || (step & 0x8000) || n >= arith::g_set.word || a + 2u * kEntryWords > kMemBytes) return false;
+  uint8_t* w = g_mem + a + 2;
+  uint32_t carry = step;
+  for (int i = 0; i < n && carry; ++i) {
+    uint16_t x;
+    std::memcpy(&x, w + 2 * i, 2);
+    uint32_t s = uint32_t(x) + carry;
+    x = uint16_t(s);
+    std::memcpy(w + 2 * i, &x, 2);
+    carry = s >> 16;
+  }
+  if (carry) {
+    uint16_t c = uint16_t(carry), nh = uint16_t(n + 1);
+    std::memcpy(w + 2 * n, &c, 2);
+    std::memcpy(g_mem + a, &nh, 2);
+  }
+  return true;
+}
+
+void step_long(uint16_t para, uint16_t step) {
+  if (step_long_up(para, step) || step_long_small(para, step)) return;
+  step_long_general(arith::para_lin(para), step);
+}
+
+// Frame i. The frames lie inside the tables segment, far from the end of
+// memory.
+inline uint8_t* frame_at(int i) { return g_mem + frame_lin(i); }
+inline ForFrame read_frame(const uint8_t* a) {
+  ForFrame f;
+  f.kind = a[0];
+  std::memcpy(&f.ref, a + 1, 2);
+  std::memcpy(&f.step, a + 3, 2);
+  std::memcpy(&f.body, a + 5, 2);
+  std::memcpy(&f.count, a + 7, 4);
+  return f;
+}
+
+// One more pass counted in frame i at a: back to the body while passes
+// remain.
+inline void count_pass(uint8_t* a, int i) {
+  uint32_t count;
+  std::memcpy(&count, a + 7, 4);
+  if (--count != 0) {
+    std::memcpy(a + 7, &count, 4);
+    uint16_t body;
+    std::memcpy(&body, a + 5, 2);
+    tp = body;
+    return;
+  }
+  g_stacks.for_depth = uint8_t(i);
+}
+
+// The step and the count of `next` for any loop variable, once the
+// variable after `next`, if any, has been checked.
+[[gnu::noinline]] void next_step(int i) {
+  uint8_t* a = frame_at(i);
+  ForFrame f = read_frame(a);
+  if (f.kind == arith::kShortVar)
+    step_short(f.ref, f.step);
+  else
+    step_long(f.ref, f.step);
+  count_pass(a, i);
+}
+
+// `next` with everything checked.
+[[gnu::noinline]] void next_general() {
+  if (g_stacks.for_depth == 0) raise(Err::NoFor);
+  int i = g_stacks.for_depth - 1;
+  ForFrame f = read_frame(frame_at(i));
+  uint8_t v = ds8(tp);
+  if (arith::is_var_token(v)) {
+    if (v != f.kind || arith::loop_var_ref(tp) != f.ref) raise(Err::NextVar);
+    tp = text::skip_token(v, uint16_t(tp + 1));
+  }
+  next_step(i);
+}
+
+// The loop variable written after `next` when it is the frame's (kind and
+// reference), bound: the position after it, else 0.
+inline uint16_t same_loop_variable(uint16_t pos, uint8_t kind, uint16_t ref) {
+  uint16_t e;
+  if (ds8(pos) != kind || !arith::bound_simple_var(pos, e)) return 0;
+  uint16_t r = kind == arith::kShortVar ? uint16_t(kVarTable + e + arith::kVarValue) : arith::entry_value(e);
+  return r == ref ? arith::after_var_token(pos) : 0;
 }
 
 }  // namespace
@@ -170,7 +265,8 @@ void stmt_for() {
   if (ds8(tp) != kTo) raise(Err::Syntax);
   ++tp;
   arith::eval();
-  uint16_t ha = arith::hdr(arith::below_top(1)), hb = arith::hdr(arith::top_addr());
+  // a in the entry above the top, b on top.
+  uint16_t ha = arith::hdr(arith::ds(uint16_t(arith::g_top + kEntryBytes))), hb = arith::hdr(arith::top_addr());
   if (arith::type_of(ha) != arith::kInt || arith::type_of(hb) != arith::kInt) raise(Err::BadParam);
   arith::op_sub();  // d = a - b
   uint16_t step = 1;
@@ -219,33 +315,27 @@ void stmt_for() {
   tp = body;
 }
 
+// The common `next`, without a variable or with the bound loop variable,
+// of a short variable or of a long one counted up from a non-negative
+// integer, with no call; all others go the general way.
 void stmt_next() {
-  if (g_stacks.for_depth == 0) raise(Err::NoFor);
   int i = g_stacks.for_depth - 1;
-  // The frames lie inside the tables segment, far from the end of memory.
-  uint8_t* f = g_mem + frame_lin(i);
-  uint8_t kind = f[0];
-  uint16_t ref, step, body;
-  uint32_t count;
-  std::memcpy(&ref, f + 1, 2);
-  std::memcpy(&step, f + 3, 2);
-  std::memcpy(&body, f + 5, 2);
-  std::memcpy(&count, f + 7, 4);
-  uint8_t v = ds8(tp);
-  if (arith::is_var_token(v)) {
-    if (v != kind || arith::loop_var_ref(tp) != ref) raise(Err::NextVar);
-    tp = text::skip_token(v, uint16_t(tp + 1));
+  if (i < 0) return next_general();
+  uint8_t* a = frame_at(i);
+  uint8_t kind = a[0];
+  uint16_t ref, step;
+  std::memcpy(&ref, a + 1, 2);
+  std::memcpy(&step, a + 3, 2);
+  if (arith::is_var_token(ds8(tp))) [[unlikely]] {
+    uint16_t after = same_loop_variable(tp, kind, ref);
+    if (after == 0) return next_general();
+    tp = after;
   }
   if (kind == arith::kShortVar)
     step_short(ref, step);
-  else
-    step_long(ref, step);
-  if (--count != 0) {
-    std::memcpy(f + 7, &count, 4);
-    tp = body;
-    return;
-  }
-  g_stacks.for_depth = uint8_t(i);
+  else if (!step_long_up(ref, step))
+    return next_step(i);
+  count_pass(a, i);
 }
 
 }  // namespace tv::exec

@@ -13,8 +13,9 @@
 
 namespace tv::exec {
 
+bool g_front_end = false;
+
 namespace {
-bool g_front_end = false;  // the terminal front end wants a chance to repaint
 
 // Position of the carriage return that ends the comment text starting at p.
 uint16_t comment_end(uint16_t p) {
