@@ -144,7 +144,7 @@ void stmt_run() {
   bool was_direct = g_direct_mode;
   g_direct_mode = false;
   if (!statement_ends(ds8(tp))) {
-    if (!was_direct) raise(Err::Cannot);
+    // With a file name a program may also start the next one.
     files::load_for_run();
     throw ToTop{start_program};
   }

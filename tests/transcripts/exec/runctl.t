@@ -139,3 +139,19 @@ OK
 handled
 OK 
 0 で除算をしました 
+
+=== run with a file name loads and starts a program, also from a program
+args: -q
+--- file second.tq
+10 print "second"
+--- input
+10 print "first" : run "second"
+run
+list
+--- output
+OK 
+first
+second
+OK 
+   10   print "second"
+OK 
