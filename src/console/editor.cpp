@@ -314,8 +314,7 @@ bool edit_keys() {
       exec::clear_break_request();
       s.lead = 0;
       ds16(kInputBuf, 0);
-      g_host.transcript_line_taken();
-      return false;
+      return false;  // the cursor stays on its row: nothing for the transcript
     }
     if (g_insert_mode && k >= 32) {
       // A double-byte character opens both its cells when it is complete,

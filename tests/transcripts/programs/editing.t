@@ -212,7 +212,6 @@ OK
    20   print 2
    30   
    40   
-
 OK 
    10   print 1
    20   print 2
@@ -231,7 +230,6 @@ OK
 OK 
    20   
    30   
-
 OK 
    10   print 1
    20   print 2

@@ -398,7 +398,7 @@ TEST_F(Console, CancelKeysWithBreakingEnabledAndDisabled) {
       EXPECT_FALSE(edit_keys());
       EXPECT_EQ(ds16(kInputBuf), 0);
       EXPECT_FALSE(exec::break_requested());
-      EXPECT_EQ(g_rec.lines_taken, 1);
+      EXPECT_EQ(g_rec.lines_taken, 0);  // the cursor stays on its row
       EXPECT_EQ(row_text(0), "ab");  // the text stays on the screen
     } else {
       EXPECT_TRUE(edit_and_take());
@@ -424,7 +424,7 @@ TEST_F(Console, ReadLineShowsTheCursorAndReturnsTheLength) {
   EXPECT_EQ(g_rec.shape, g_layout.start_cursor_shape);
   type("\x03");
   EXPECT_EQ(read_line(), 0);
-  EXPECT_EQ(g_rec.lines_taken, 2);
+  EXPECT_EQ(g_rec.lines_taken, 1);  // a cancelled line is not handed over
 }
 
 TEST_F(Console, InsertKeyTogglesTheCursorShape) {
