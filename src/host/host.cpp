@@ -177,6 +177,20 @@ void tr_write(std::string_view s) {
   if (g_tr.out.size() >= 8192) transcript_flush();
 }
 
+// A program that prints for a long time shows its lines as they come: at a
+// line end the transcript is written out when a tenth of a second has
+// passed since it last was.
+void flush_if_due() {
+  struct timeval tv;
+  gettimeofday(&tv, nullptr);
+  long long ms = (long long)tv.tv_sec * 1000 + tv.tv_usec / 1000;
+  static long long last = 0;
+  if (ms - last >= 100) {
+    transcript_flush();
+    last = ms;
+  }
+}
+
 void tr_char_utf8(const char* sjis, size_t n) {
   if (g_tr.cd == (iconv_t)-1) g_tr.cd = iconv_open("UTF-8", "CP932");
   char buf[16];
@@ -207,6 +221,7 @@ void transcript_put(uint8_t c) {
     if (c == 10) {
       tr_write("\n");
       g_tr.at_line_start = true;
+      flush_if_due();
       return;
     }
   }
@@ -217,6 +232,7 @@ void transcript_put(uint8_t c) {
   if (c == 10) {
     tr_write("\n");
     g_tr.at_line_start = true;
+    flush_if_due();
     return;
   }
   if (c == 9) {

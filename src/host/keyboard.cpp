@@ -202,6 +202,7 @@ bool ensure_key(bool wait) {
     }
     bool on;
   } waiting(wait);
+  if (wait) transcript_flush();  // everything written so far is seen before we wait
   if (g_sigint_pending) {
     g_sigint_pending = 0;
     g_keys.push_back(3);
