@@ -5,8 +5,8 @@
 #include "exec/control.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "startup/startup.h"
 #include "text/text.h"
 

@@ -1,7 +1,7 @@
 // Statements not built yet: each raises the syntax error until it lands.
 #include "exec/handlers.h"
 #include "exec/exec.h"
-#include "startup/error.h"
+#include "core/error.h"
 #include "startup/startup.h"
 
 namespace tv::exec {

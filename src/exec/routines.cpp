@@ -13,8 +13,9 @@
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "exec/routines.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/tokens.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "startup/startup.h"
 #include "text/text.h"
 
@@ -28,8 +29,7 @@ using arith::Addr;
 
 constexpr int kCtlFrames = 50;
 constexpr int kCtlFrameBytes = 14;
-constexpr uint8_t kCR = 0x0D, kColon = 0xC0, kComma = 0xC2, kAmp = '&', kFn = 0xB3;
-constexpr uint8_t kRem = 0x98, kLocal = 0xBA, kDim = 0xA4, kEquals = 0xD1;
+constexpr uint8_t kAmp = '&';
 
 // Kinds of saved records on the local save stack.
 constexpr uint16_t kSavedShort = 0x8100, kSavedLong = 0x8300, kSavedXLong = 0x8500;
@@ -190,7 +190,7 @@ void push_argument() {
       return;
     }
     bool with_fn = false;
-    if (t == kFn) {
+    if (t == tok::Fn) {
       with_fn = true;
       ++tp;
       t = ds8(tp);
@@ -206,7 +206,7 @@ void push_argument() {
   if (arith::is_array_token(t)) {
     uint16_t after = text::skip_token(t, uint16_t(tp + 1));
     uint8_t n = ds8(after);
-    if (n == kComma || n == ')') {
+    if (n == tok::Comma || n == ')') {
       uint16_t ref = arith::var_ref(tp);
       if (arith::var_value(ref) == 0) raise(Err::Undefined);
       tp = after;
@@ -303,7 +303,7 @@ uint16_t bind_formals(uint16_t p, int count) {
         p = text::skip_token(t, uint16_t(p + 1));
       } else {
         bool with_fn = false;
-        if (t == kFn) {
+        if (t == tok::Fn) {
           with_fn = true;
           t = ds8(++p);
         }
@@ -335,7 +335,7 @@ uint16_t bind_formals(uint16_t p, int count) {
       ++p;
       break;
     }
-    if (t != kComma) raise(Err::Syntax);
+    if (t != tok::Comma) raise(Err::Syntax);
     ++p;
   }
   tp = p;
@@ -349,21 +349,21 @@ uint16_t run_header(uint16_t p) {
   for (;;) {
     tp = p;
     uint8_t t = ds8(p);
-    if (t == kColon) {
+    if (t == tok::Colon) {
       ++p;
       continue;
     }
-    if (t == kRem) {
+    if (t == tok::Rem) {
       p = text::skip_token(t, uint16_t(p + 1));
       continue;
     }
-    if (t == kCR) {
+    if (t == tok::CR) {
       if (ds16(uint16_t(p + 1)) == 0) raise(Err::BadParam);
       p = uint16_t(p + 6);
       if (ds8(p) == 0xF5) p = text::skip_token(0xF5, uint16_t(p + 1));
       continue;
     }
-    if (t == kLocal) {
+    if (t == tok::Local) {
       tp = uint16_t(p + 1);
       for (;;) {
         uint16_t pos = tp;
@@ -372,7 +372,7 @@ uint16_t run_header(uint16_t p) {
         uint16_t ref = arith::var_ref(pos);
         if (address_count(ref) != 0) raise(Err::CannotLocal);
         tp = text::skip_token(v, uint16_t(pos + 1));
-        if (ds8(tp) == kEquals) {
+        if (ds8(tp) == tok::Equal) {
           ++tp;
           arith::eval();
         } else {
@@ -380,20 +380,20 @@ uint16_t run_header(uint16_t p) {
         }
         assign_formal(pos, arith::top_addr());
         arith::drop();
-        if (ds8(tp) != kComma) break;
+        if (ds8(tp) != tok::Comma) break;
         ++tp;
       }
       p = tp;
       continue;
     }
-    if (t == kDim) {
+    if (t == tok::Dim) {
       tp = uint16_t(p + 1);
       for (;;) {
         uint8_t v = ds8(tp);
         if (!arith::is_array_token(v)) raise(Err::Syntax);
         save_value_word(arith::var_ref(tp), 0);
         arith::dim_array();
-        if (ds8(tp) != kComma) break;
+        if (ds8(tp) != tok::Comma) break;
         ++tp;
       }
       p = tp;
@@ -466,7 +466,7 @@ void routine_call(bool fn) {
         ++count;
         uint8_t t = ds8(tp++);
         if (t == ')') break;
-        if (t != kComma) raise(Err::Syntax);
+        if (t != tok::Comma) raise(Err::Syntax);
       }
     }
   }

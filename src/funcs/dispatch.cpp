@@ -7,7 +7,7 @@
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "funcs/decimal.h"
-#include "startup/error.h"
+#include "core/error.h"
 #include "startup/startup.h"
 
 namespace tv::funcs {

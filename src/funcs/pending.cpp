@@ -1,7 +1,7 @@
 // Built-in functions not built yet: each raises the syntax error until its
 // library lands (delete the line here and define the handler there).
 #include "funcs/dispatch.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::funcs {
 
