@@ -18,6 +18,7 @@
 #include <unordered_map>
 
 #include "host/internal.h"
+#include "host/picture.h"
 #include "core/machine.h"
 
 namespace tv::host {
@@ -36,7 +37,8 @@ std::string dir_of(const std::string& path) {
 [[noreturn]] void usage(const char* bad) {
   std::fprintf(stderr,
                "telvar: unknown option '%s'\n"
-               "usage: telvar [--batch] [-q] [--screen=COLSxROWS] [--dump-screen=FILE] [words...]\n",
+               "usage: telvar [--batch] [-q] [--screen=COLSxROWS] [--dump-screen=FILE]\n"
+               "              [--dump-graphics=FILE.png] [words...]\n",
                bad);
   std::exit(2);
 }
@@ -74,6 +76,8 @@ void parse_args(int argc, char** argv) {
         g_opt.quiet = true;
       } else if (a.rfind("--dump-screen=", 0) == 0) {
         g_opt.dump_screen = a.substr(14);
+      } else if (a.rfind("--dump-graphics=", 0) == 0) {
+        g_opt.dump_graphics = a.substr(16);
       } else if (a.rfind("--screen=", 0) == 0) {
         int c = 0, r = 0;
         if (std::sscanf(a.c_str() + 9, "%dx%d", &c, &r) != 2 || c < 40 || c > 255 || r < 10 ||
@@ -116,6 +120,7 @@ void exit_process(int status) {
       std::fclose(f);
     }
   }
+  if (!g_opt.dump_graphics.empty()) write_screen_png(g_opt.dump_graphics);
   std::fflush(stdout);
   std::_Exit(status);
 }

@@ -20,6 +20,15 @@ using Key = uint16_t;
 int terminal_get_key(int timeout_ms);
 bool terminal_active();
 
+// The display grid as the front ends and the picture of the screen show it.
+struct DisplayView {
+  int rows, cols;
+  const uint16_t* cells;  // attr << 8 | ch
+  int cur_row, cur_col;
+  uint16_t shape;
+};
+DisplayView display_view();
+
 // Set by the SIGINT handler; taken by the keyboard as a Ctrl-C key.
 extern volatile int g_sigint_pending;
 

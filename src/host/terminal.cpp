@@ -37,6 +37,9 @@ struct Display {
 
 bool g_curses = false;
 long long g_last_paint_ms = 0;
+// The grid is kept when something shows it: the terminal front end, or the
+// picture of the screen (--dump-graphics).
+bool g_keep = false;
 
 long long now_ms() {
   struct timeval tv;
@@ -159,11 +162,13 @@ void start() {
   g_disp.rows = o.rows;
   g_disp.cols = o.columns;
   g_disp.cells.assign(size_t(o.rows * o.columns), 0x0720);
+  g_keep = !o.dump_graphics.empty();
   install_signal_handlers();
   if (o.interactive) {
     setlocale(LC_ALL, "");
     if (!initscr()) return;
     g_curses = true;
+    g_keep = true;
     cbreak();  // Ctrl-C stays a signal: it is the break key
     noecho();
     nonl();
@@ -187,14 +192,14 @@ void terminal_stop() {
 
 // Without the front end nothing shows the display: its updates are skipped.
 void display_cell(int row, int col, uint8_t ch, uint8_t attr) {
-  if (!g_curses) return;
+  if (!g_keep) return;
   if (row < 0 || col < 0 || row >= g_disp.rows || col >= g_disp.cols) return;
   g_disp.cells[size_t(row * g_disp.cols + col)] = uint16_t(attr << 8 | ch);
   g_disp.dirty = true;
 }
 
 void display_scroll_up(int top, int bottom, uint8_t fill) {
-  if (!g_curses) return;
+  if (!g_keep) return;
   if (top < 0) top = 0;
   if (bottom >= g_disp.rows) bottom = g_disp.rows - 1;
   if (top > bottom) return;
@@ -206,7 +211,7 @@ void display_scroll_up(int top, int bottom, uint8_t fill) {
 }
 
 void display_scroll_down(int top, int bottom, uint8_t fill) {
-  if (!g_curses) return;
+  if (!g_keep) return;
   if (top < 0) top = 0;
   if (bottom >= g_disp.rows) bottom = g_disp.rows - 1;
   if (top > bottom) return;
@@ -214,6 +219,15 @@ void display_scroll_down(int top, int bottom, uint8_t fill) {
   uint16_t* cells = g_disp.cells.data();
   std::memmove(cells + size_t(top + 1) * w, cells + size_t(top) * w, size_t(bottom - top) * w * 2);
   std::fill_n(cells + size_t(top) * w, w, uint16_t(fill << 8 | ' '));
+  g_disp.dirty = true;
+}
+
+DisplayView display_view() {
+  return {g_disp.rows, g_disp.cols, g_disp.cells.data(), g_disp.cur_row, g_disp.cur_col, g_disp.shape};
+}
+
+void display_clear() {
+  std::fill(g_disp.cells.begin(), g_disp.cells.end(), uint16_t(0x0720));
   g_disp.dirty = true;
 }
 

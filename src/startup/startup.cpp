@@ -8,6 +8,7 @@
 #include "exec/exec.h"
 #include "files/files.h"
 #include "funcs/constants.h"
+#include "graphics/graphics.h"
 #include "host/dos.h"
 #include "host/host.h"
 #include "startup/command_loop.h"
@@ -183,6 +184,8 @@ void start_up(int argc, char** argv) {
   if (!funcs::load_constants()) start_up_failure("TQCONST7.DAT がありません。");
   // 12. Screen.
   console::init_screen();
+  // 13. The DOS/V font query, with the graphics subsystem's hooks.
+  graphics::install();
   // 14. Variables and storage.
   arith::init_variables();
   // 15. Run state.
