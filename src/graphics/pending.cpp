@@ -6,7 +6,6 @@
 
 namespace tv::graphics {
 
-void stmt_paint() { raise(Err::Syntax); }
 void stmt_put() { raise(Err::Syntax); }
 void stmt_gsave() { raise(Err::Syntax); }
 void stmt_gload() { raise(Err::Syntax); }
