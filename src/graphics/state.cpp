@@ -20,6 +20,8 @@ using exec::tp;
 
 State g_gs;
 
+void reset_text_state();
+
 namespace {
 
 // Register cache: the values last programmed.
@@ -207,6 +209,7 @@ void enter_graphics(int mode) {
   host::display_clear();
   regs_invalidate();
   g = State{};
+  reset_text_state();
   g.active = true;
   g.mode = mode;
   g.bpr = wide ? 100 : 80;
