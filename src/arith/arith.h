@@ -13,7 +13,7 @@
 
 #include <cstdint>
 
-#include "startup/machine.h"
+#include "core/machine.h"
 #include "text/text.h"
 
 namespace tv::arith {

@@ -2,6 +2,7 @@
 // and to a part of a variable (mid(, member(, coeff( on the left of "=").
 #include <cstring>
 
+#include "core/tokens.h"
 #include "arith/eval.h"
 #include "arith/values.h"
 #include "arith/vars.h"
@@ -52,7 +53,6 @@ using namespace tv::arith;
 
 namespace {
 
-constexpr uint8_t kEquals = 0xD1, kComma = 0xC2;
 
 void expect(uint8_t t) {
   if (ds8(tp) != t) raise(Err::Syntax);
@@ -73,7 +73,7 @@ Place part_target(uint16_t& cap) {
 // member(.
 Place part_target_and_index(uint16_t& cap, uint16_t& k, bool positive) {
   Place p = part_target(cap);
-  expect(kComma);
+  expect(tok::Comma);
   k = funcs::small_arg();
   if (positive && k == 0) raise(Err::BadParam);
   return p;
@@ -82,7 +82,7 @@ Place part_target_and_index(uint16_t& cap, uint16_t& k, bool positive) {
 // The value of the right side of a part assignment, after ")" and "=".
 Addr part_value() {
   expect(')');
-  expect(kEquals);
+  expect(tok::Equal);
   eval();
   return top_addr();
 }
@@ -189,7 +189,7 @@ void stmt_mid_assign() {
   uint16_t cap, k;
   Place p = part_target_and_index(cap, k, true);
   uint32_t n = 1;
-  if (ds8(tp) == kComma) {
+  if (ds8(tp) == tok::Comma) {
     ++tp;
     if (ds8(tp) == 0xE5) {  // "*": to the end
       ++tp;

@@ -1,4 +1,5 @@
 // read, restore and the data pointer.
+#include "core/tokens.h"
 #include "arith/eval.h"
 #include "arith/values.h"
 #include "arith/vars.h"
@@ -33,13 +34,12 @@ using namespace tv::arith;
 
 namespace {
 
-constexpr uint8_t kCR = 0x0D, kComma = 0xC2, kData = 0x9C;
 
 // The position of the next data item.
 uint16_t next_item() {
   uint16_t p = g_data_ptr;
   const uint16_t end = text::g_prog.end;
-  if (g_in_data && p >= kProgArea && p < end && ds8(p) == kComma) return uint16_t(p + 1);
+  if (g_in_data && p >= kProgArea && p < end && ds8(p) == tok::Comma) return uint16_t(p + 1);
   if (p < kProgArea || p >= end) {
     if (ds16(kProgArea) == 0) raise(Err::NoData);
     p = kProgArea + 5;
@@ -47,13 +47,13 @@ uint16_t next_item() {
   for (;;) {
     if (p >= end) raise(Err::NoData);
     uint8_t t = ds8(p);
-    if (t == kCR) {
+    if (t == tok::CR) {
       uint16_t rec = uint16_t(p + 1);
       if (ds16(rec) == 0) raise(Err::NoData);
       p = uint16_t(rec + 5);
       continue;
     }
-    if (t == kData) return uint16_t(p + 1);
+    if (t == tok::Data) return uint16_t(p + 1);
     uint16_t q = text::skip_token(t, uint16_t(p + 1));
     if (q <= p) raise(Err::NoData);
     p = q;
@@ -74,7 +74,7 @@ void stmt_read() {
     Place p = variable_place();
     store_place(p, top_addr());
     drop();
-    if (ds8(tp) != kComma) return;
+    if (ds8(tp) != tok::Comma) return;
     ++tp;
   }
 }

@@ -5,7 +5,7 @@
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "funcs/dispatch.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::arith {
 

@@ -1,5 +1,6 @@
 // input and strinput: the prompt, the answer found after the first "?" of
 // the line, its tokens evaluated as expressions, and the retry rules.
+#include "core/tokens.h"
 #include "arith/eval.h"
 #include "arith/values.h"
 #include "arith/vars.h"
@@ -36,7 +37,6 @@ using namespace tv::arith;
 
 namespace {
 
-constexpr uint8_t kCR = 0x0D, kComma = 0xC2;
 
 constexpr uint16_t kNoQuestionMark = 0, kBrokenOff = 0xFFFF;
 
@@ -140,16 +140,16 @@ bool input_statement(bool strinput) {
       Place p = variable_place();
       store_place(p, top_addr());
       drop();
-      if (ds8(tp) == kComma && is_var_token(ds8(uint16_t(tp + 1)))) {
+      if (ds8(tp) == tok::Comma && is_var_token(ds8(uint16_t(tp + 1)))) {
         ++tp;
-        if (ds8(ans) != kComma) {
+        if (ds8(ans) != tok::Comma) {
           ok = false;
           break;
         }
         ++ans;
         continue;
       }
-      if (ds8(ans) != kCR) ok = false;
+      if (ds8(ans) != tok::CR) ok = false;
       break;
     }
     drop();

@@ -3,7 +3,7 @@
 #include "arith/kernels.h"
 
 #include "arith/limbs.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::arith {
 

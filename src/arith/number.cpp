@@ -2,7 +2,7 @@
 // between the value types.
 #include "arith/kernels.h"
 #include "arith/limbs.h"
-#include "startup/error.h"
+#include "core/error.h"
 #include "text/text.h"
 
 namespace tv::arith {

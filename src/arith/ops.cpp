@@ -5,7 +5,7 @@
 // as work space.
 #include "arith/kernels.h"
 #include "arith/limbs.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::arith {
 

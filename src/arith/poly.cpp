@@ -10,7 +10,7 @@
 #include "arith/kernels.h"
 #include "arith/limbs.h"
 #include "funcs/constants.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::arith {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "arith/arith.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::arith {
 

@@ -2,6 +2,7 @@
 // word and point that print can write.
 #include <string>
 
+#include "core/tokens.h"
 #include "arith/eval.h"
 #include "arith/values.h"
 #include "console/console.h"
@@ -47,8 +48,6 @@ using namespace tv::arith;
 
 namespace {
 
-constexpr uint8_t kCR = 0x0D, kColon = 0xC0, kSemicolon = 0xC1, kComma = 0xC2;
-constexpr uint8_t kElse = 0x8F, kElseIf = 0xAF;
 
 void put_char(uint8_t c) { console::put_char(c); }
 
@@ -57,14 +56,14 @@ void using_clause() {
   funcs::Using u{};
   u.on = true;
   uint8_t t = ds8(tp);
-  if (t != kComma && t != ')') {
+  if (t != tok::Comma && t != ')') {
     eval();
     Small s = pop_small();
     if (s.flag) raise(Err::BadParam);
     u.has_m = true;
     u.m = s.value == 1 ? 2 : s.value;
   }
-  if (ds8(tp) == kComma) {
+  if (ds8(tp) == tok::Comma) {
     ++tp;
     if (ds8(tp) != ')') {
       eval();
@@ -73,7 +72,7 @@ void using_clause() {
       u.n = s.value;
     }
   }
-  if (ds8(tp) != ')' || ds8(uint16_t(tp + 1)) != kComma) raise(Err::Syntax);
+  if (ds8(tp) != ')' || ds8(uint16_t(tp + 1)) != tok::Comma) raise(Err::Syntax);
   tp = uint16_t(tp + 2);
   if (u.m > 2720 || u.n > 2720 || uint32_t(u.m) + u.n > 2720) raise(Err::BadParam);
   funcs::g_using = u;
@@ -113,14 +112,14 @@ void print_list() {
   bool line_end = true;
   for (;;) {
     uint8_t t = ds8(tp);
-    if (t == kCR || t == kColon || t == kElse || t == kElseIf) break;
-    if (t == kComma) {
+    if (t == tok::CR || t == tok::Colon || t == tok::Else || t == tok::Elseif) break;
+    if (t == tok::Comma) {
       put_char(9);
       ++tp;
       line_end = false;
       continue;
     }
-    if (t == kSemicolon) {
+    if (t == tok::Semicolon) {
       ++tp;
       line_end = false;
       continue;
@@ -147,10 +146,10 @@ void print_list() {
     }
     line_end = true;
     t = ds8(tp);
-    if (t == kSemicolon) {
+    if (t == tok::Semicolon) {
       ++tp;
       line_end = false;
-    } else if (t == kComma) {
+    } else if (t == tok::Comma) {
       put_char(9);
       ++tp;
       line_end = false;

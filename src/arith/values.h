@@ -7,7 +7,7 @@
 
 #include "arith/arith.h"
 #include "arith/vars.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::arith {
 

@@ -1,4 +1,6 @@
 // Variables and arrays: the table, binding, storage, reading and storing.
+#include "core/tokens.h"
+#include "core/cp932.h"
 #include "arith/vars.h"
 
 #include <cstring>
@@ -15,10 +17,8 @@ uint16_t g_modulus = 0;
 
 namespace {
 
-constexpr uint8_t kCR = 0x0D;
 constexpr uint16_t kDirectEnd = kDirectText + kDirectMax;
 
-inline bool is_lead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 inline uint8_t fold(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 
 // The n name bytes of an entry against the n name bytes in the text:
@@ -26,7 +26,7 @@ inline uint8_t fold(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) :
 bool same_name(uint32_t e, uint16_t text, int n) {
   for (int i = 0; i < n; ++i) {
     uint8_t a = rd8(e + uint32_t(i)), b = ds8(uint16_t(text + i));
-    if (is_lead(a)) {
+    if (is_lead_byte(a)) {
       if (a != b) return false;
       if (++i < n && rd8(e + uint32_t(i)) != ds8(uint16_t(text + i))) return false;
       continue;
@@ -50,7 +50,7 @@ template <class F>
 uint16_t each_var_token(uint16_t p, uint16_t limit, F f) {
   while (p < limit) {
     uint8_t t = ds8(p);
-    if (t == kCR) return p;
+    if (t == tok::CR) return p;
     if (is_var_token(t)) f(p);
     uint16_t q = text::skip_token(t, uint16_t(p + 1));
     if (q <= p) raise(Err::BadProgram);  // a stale comment cache pointing back
@@ -321,7 +321,7 @@ void dim_array() {
   int dims = 0;
   for (;;) {
     uint8_t t = ds8(exec::tp);
-    if (dims == 3 || t == kCR || t == 0xC0 || t == 0xC2 || t == ')') raise(Err::BadSubscript);
+    if (dims == 3 || t == tok::CR || t == 0xC0 || t == 0xC2 || t == ')') raise(Err::BadSubscript);
     eval();
     Small s = pop_small();
     if (s.flag || s.value > 65534) raise(Err::BadSubscript);

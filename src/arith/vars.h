@@ -21,7 +21,7 @@
 #include <cstring>
 
 #include "arith/arith.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::arith {
 

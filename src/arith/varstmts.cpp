@@ -1,6 +1,7 @@
 // Statements on variables and arrays as wholes (inc, dec, clr, neg, swap,
 // reduce, dim, erase), the precision settings (word, point, school), and
 // eval( with its internal return token.
+#include "core/tokens.h"
 #include "arith/eval.h"
 #include "arith/kernels.h"
 #include "arith/values.h"
@@ -17,12 +18,10 @@ using namespace tv::arith;
 
 namespace {
 
-constexpr uint8_t kCR = 0x0D, kColon = 0xC0, kComma = 0xC2, kElse = 0x8F;
-constexpr uint8_t kStar = 0xE5, kMinus = 0xDE;
 
 bool at_statement_end() {
   uint8_t t = ds8(tp);
-  return t == kCR || t == kColon || t == kElse;
+  return t == tok::CR || t == tok::Colon || t == tok::Else;
 }
 
 Place place_at_tp() {
@@ -35,7 +34,7 @@ template <class F>
 void each_place(F f) {
   for (;;) {
     f(place_at_tp());
-    if (ds8(tp) != kComma) return;
+    if (ds8(tp) != tok::Comma) return;
     ++tp;
   }
 }
@@ -90,11 +89,11 @@ void step(Place p, bool up) {
 // "-*" makes the statement quiet.
 uint16_t setting_argument(uint16_t lo, uint16_t hi, bool& quiet) {
   quiet = false;
-  if (ds8(tp) == kStar) {
+  if (ds8(tp) == tok::Times) {
     ++tp;
     return hi;
   }
-  if (ds8(tp) == kMinus && ds8(uint16_t(tp + 1)) == kStar) {
+  if (ds8(tp) == tok::Minus && ds8(uint16_t(tp + 1)) == tok::Times) {
     tp = uint16_t(tp + 2);
     quiet = true;
     return hi;
@@ -157,7 +156,7 @@ void stmt_clr() {
       Place p = place_at_tp();
       wr16(p.addr, 0);
     }
-    if (ds8(tp) != kComma) return;
+    if (ds8(tp) != tok::Comma) return;
     ++tp;
   }
 }
@@ -165,7 +164,7 @@ void stmt_clr() {
 void stmt_swap() {
   uint8_t ta = ds8(tp);
   Place a = place_at_tp();
-  if (ds8(tp) != kComma) raise(Err::Syntax);
+  if (ds8(tp) != tok::Comma) raise(Err::Syntax);
   ++tp;
   uint8_t tb = ds8(tp);
   Place b = place_at_tp();
@@ -186,7 +185,7 @@ void stmt_swap() {
 // reduce a, b: a/b in lowest terms with b positive.
 void stmt_reduce() {
   Place pa = place_at_tp();
-  if (ds8(tp) != kComma) raise(Err::Syntax);
+  if (ds8(tp) != tok::Comma) raise(Err::Syntax);
   ++tp;
   Place pb = place_at_tp();
   push_place(pa);
@@ -217,7 +216,7 @@ void stmt_dim() {
   not_in_routine();
   for (;;) {
     dim_array();
-    if (ds8(tp) != kComma) return;
+    if (ds8(tp) != tok::Comma) return;
     ++tp;
   }
 }
@@ -226,7 +225,7 @@ void stmt_erase() {
   not_in_routine();
   for (;;) {
     erase_array();
-    if (ds8(tp) != kComma) return;
+    if (ds8(tp) != tok::Comma) return;
     ++tp;
   }
 }
@@ -282,9 +281,9 @@ void stmt_eval() {
   uint16_t e = uint16_t(s - kDataBase);
   uint16_t len = tokenize_text(s + 2, n, uint16_t(e + 2), kEntryBytes - 6, Err::BadParam);
   uint16_t end = uint16_t(e + 2 + len - 1);  // the carriage return
-  ds8(end, kColon);
+  ds8(end, tok::Colon);
   ds8(uint16_t(end + 1), 0xBD);
-  ds8(uint16_t(end + 2), kCR);
+  ds8(uint16_t(end + 2), tok::CR);
   ds16(uint16_t(end + 3), 0);
   ds16(e, tp);
   bind_line(uint16_t(e + 2), uint16_t(end + 1));

@@ -8,8 +8,8 @@
 #include "console/internal.h"
 #include "exec/exec.h"
 #include "host/host.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/error.h"
+#include "core/machine.h"
 
 namespace tv::console {
 
@@ -108,7 +108,7 @@ void collect(int r0, int c0, int re) {
       uint8_t ch = uint8_t(v);
       if (ch == kFiller) {
         ++c;
-      } else if (is_lead(ch) && c + 1 < cols) {
+      } else if (is_lead_byte(ch) && c + 1 < cols) {
         g_units[g_nunits++] = {v, cell(r, c + 1), true};
         c += 2;
       } else {
@@ -321,7 +321,7 @@ bool edit_keys() {
       // so that one arriving at the last column moves whole to the next row.
       if (s.lead)
         insert_cells(2);
-      else if (!is_lead(k))
+      else if (!is_lead_byte(k))
         insert_cells(1);
     }
     screen_put(k);

@@ -1,6 +1,6 @@
 // Placeholders of the graphics parts of `color` (see graphics_hooks.h).
 #include "console/graphics_hooks.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::console {
 

@@ -6,11 +6,11 @@
 
 #include <cstdint>
 
-#include "startup/machine.h"
+#include "core/cp932.h"
+#include "core/machine.h"
 
 namespace tv::console {
 
-inline bool is_lead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 inline constexpr uint8_t kEmpty = 0;      // a cleared cell that was never written
 inline constexpr uint8_t kFiller = 0xFF;  // last column left free by a double-byte character

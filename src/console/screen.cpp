@@ -7,7 +7,7 @@
 #include "console/console.h"
 #include "console/internal.h"
 #include "host/host.h"
-#include "startup/machine.h"
+#include "core/machine.h"
 
 namespace tv::console {
 
@@ -56,12 +56,12 @@ void clear_rows(int first, int last) {
 
 bool trail_at(int r, int c) {
   int k = 0;
-  for (int i = c - 1; i >= 0 && is_lead(cell_ch(r, i)); --i) ++k;
+  for (int i = c - 1; i >= 0 && is_lead_byte(cell_ch(r, i)); --i) ++k;
   return k & 1;
 }
 
 bool lead_at(int r, int c) {
-  return is_lead(cell_ch(r, c)) && c + 1 < g_scr.cols && !trail_at(r, c);
+  return is_lead_byte(cell_ch(r, c)) && c + 1 < g_scr.cols && !trail_at(r, c);
 }
 
 bool row_has_text(int r) {
@@ -364,7 +364,7 @@ void screen_put(uint8_t c) {
     put_double(l, c);
     return;
   }
-  if (is_lead(c)) {
+  if (is_lead_byte(c)) {
     s.lead = c;
     return;
   }
@@ -487,7 +487,7 @@ void draw_key_line() {
       int c = kKeyColumn[k] + j;
       if (c >= s.cols) break;
       uint8_t b = from + j < 16 ? e[from + j] : 0;
-      if (is_lead(b)) {
+      if (is_lead_byte(b)) {
         // A character whose second half would fall outside the six shows as a space.
         if (j + 1 < kKeyShown && c + 1 < s.cols) {
           wr16(cell_addr(r, c), uint16_t(kKeyLineAttr << 8 | b));

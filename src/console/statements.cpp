@@ -14,7 +14,8 @@
 #include "funcs/dispatch.h"
 #include "host/dos.h"
 #include "host/host.h"
-#include "startup/error.h"
+#include "core/tokens.h"
+#include "core/error.h"
 
 namespace tv::console {
 
@@ -22,11 +23,10 @@ namespace {
 
 using exec::tp;
 
-constexpr uint8_t kCR = 0x0D, kColon = 0xC0, kComma = 0xC2, kElse = 0x8F, kStar = 0xE5;
 
 bool at_end() {
   uint8_t t = ds8(tp);
-  return t == kCR || t == kColon || t == kElse;
+  return t == tok::CR || t == tok::Colon || t == tok::Else;
 }
 
 // An expression taken as a 16-bit count; "パラメータが不適当です" otherwise.
@@ -176,12 +176,12 @@ void printer_to_column(uint16_t x) {
 void locate_with(uint8_t mask) {
   bool hx = false, hy = false;
   uint16_t x = 0, y = 0;
-  if (!at_end() && ds8(tp) != kComma) {
+  if (!at_end() && ds8(tp) != tok::Comma) {
     x = small_value();
     hx = true;
   }
   uint8_t t = ds8(tp);
-  if (t == kComma) {
+  if (t == tok::Comma) {
     ++tp;
     if (!at_end()) {
       y = small_value();
@@ -213,21 +213,21 @@ bool console_arguments() {
   const int rows = g_scr.rows;
   int top = g_scr.win_top, end;
   uint8_t t = ds8(tp);
-  if (t == kStar) {
+  if (t == tok::Times) {
     ++tp;
     top = 0;
-  } else if (t != kComma) {
+  } else if (t != tok::Comma) {
     uint16_t v = small_value();
     if (v + 5 > rows) return false;
     top = v;
   }
-  if (ds8(tp) != kComma) return false;
+  if (ds8(tp) != tok::Comma) return false;
   ++tp;
   t = ds8(tp);
-  if (t == kStar) {
+  if (t == tok::Times) {
     ++tp;
     end = rows;
-  } else if (t == kComma || at_end()) {
+  } else if (t == tok::Comma || at_end()) {
     end = top + (g_scr.win_end - g_scr.win_top);
   } else {
     uint16_t n = small_value();
@@ -236,7 +236,7 @@ bool console_arguments() {
   }
   if (end > rows) end = rows;
   int keys = -1;  // unchanged
-  if (ds8(tp) == kComma) {
+  if (ds8(tp) == tok::Comma) {
     ++tp;
     arith::eval();
     keys = arith::hdr(arith::top_addr()) != 0;
@@ -305,7 +305,7 @@ void stmt_width() {
   if (at_end()) return;
   arith::eval();
   arith::drop();
-  if (ds8(tp) != kComma) return;
+  if (ds8(tp) != tok::Comma) return;
   ++tp;
   arith::eval();
   arith::drop();
@@ -330,7 +330,7 @@ void stmt_pause() {
 void stmt_key() {
   uint16_t n = small_value();
   if (n < 1 || n > 10) raise(Err::BadParam);
-  if (ds8(tp) != kComma) raise(Err::Syntax);
+  if (ds8(tp) != tok::Comma) raise(Err::Syntax);
   ++tp;
   arith::eval();
   arith::Addr s = arith::top_addr();

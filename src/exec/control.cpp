@@ -13,8 +13,9 @@
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "files/files.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/tokens.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "startup/startup.h"
 #include "text/text.h"
 
@@ -22,12 +23,7 @@ namespace tv::exec {
 
 namespace {
 
-constexpr uint8_t kCR = 0x0D;
-constexpr uint8_t kColon = 0xC0;
-constexpr uint8_t kIf = 0x8D, kElse = 0x8F, kElseIf = 0xAF, kEndIf = 0x97, kNot = 0xB5;
-constexpr uint8_t kWhile = 0x90, kWend = 0x91, kRepeat = 0x92, kUntil = 0x93;
-constexpr uint8_t kLoop = 0xB8, kEndLoop = 0xB9, kMark = 0xB7;
-constexpr uint8_t kFor = 0x89, kCancel = 0x94;
+constexpr uint8_t kMark = 0xB7;
 
 void set_cache(uint16_t field, uint16_t value) {
   ds16(field, value);
@@ -45,7 +41,7 @@ uint16_t next_line_first(uint16_t cr) {
 // An if-block goes on over the following lines that begin with ':'.
 bool block_continues(uint16_t cr, uint16_t& next) {
   uint16_t first = next_line_first(cr);
-  if (first == 0 || ds8(first) != kColon) return false;
+  if (first == 0 || ds8(first) != tok::Colon) return false;
   next = first;
   return true;
 }
@@ -58,17 +54,17 @@ uint16_t else_scan(uint16_t p) {
   for (;;) {
     uint8_t t = ds8(p);
     switch (t) {
-      case kIf:
+      case tok::If:
         p = else_scan(uint16_t(p + 3));
         continue;
-      case kEndIf:
+      case tok::Endif:
         return uint16_t(p + 1);
-      case kElse:
+      case tok::Else:
         if (elses == 1) return p;
         p = uint16_t(p + 3);
         elses = 1;
         continue;
-      case kCR: {
+      case tok::CR: {
         uint16_t n;
         if (block_continues(p, n)) {
           p = n;
@@ -87,15 +83,15 @@ uint16_t if_false_scan(uint16_t p) {
   for (;;) {
     uint8_t t = ds8(p);
     switch (t) {
-      case kIf:
+      case tok::If:
         p = else_scan(uint16_t(p + 3));
         continue;
-      case kEndIf:
+      case tok::Endif:
         return uint16_t(p + 1);
-      case kElse:
-      case kElseIf:
+      case tok::Else:
+      case tok::Elseif:
         return uint16_t(p + 3);  // after the (first) cache field
-      case kCR: {
+      case tok::CR: {
         uint16_t n;
         if (block_continues(p, n)) {
           p = n;
@@ -115,7 +111,7 @@ uint16_t match_forward(uint16_t p, uint8_t open, uint8_t close) {
   int depth = 0;
   for (;;) {
     uint8_t t = ds8(p);
-    if (t == kCR) {
+    if (t == tok::CR) {
       p = next_line_first(p);
       if (p == 0) return 0;
       continue;
@@ -133,7 +129,7 @@ uint16_t match_forward(uint16_t p, uint8_t open, uint8_t close) {
 // Evaluates the condition at the text pointer, with an optional `not`.
 bool condition_with_not() {
   bool invert = false;
-  if (ds8(tp) == kNot) {
+  if (ds8(tp) == tok::Not) {
     ++tp;
     invert = true;
   }
@@ -227,7 +223,7 @@ void stmt_elseif() { stmt_else(); }
 void stmt_while() {
   uint16_t field = tp;
   if (ds16(field) == 0) {
-    uint16_t wend = match_forward(uint16_t(field + 2), kWhile, kWend);
+    uint16_t wend = match_forward(uint16_t(field + 2), tok::While, tok::Wend);
     if (wend == 0) raise(Err::NoWhile);
     set_cache(field, uint16_t(wend + 3));
     set_cache(uint16_t(wend + 1), field);
@@ -254,7 +250,7 @@ static void open_body_loop(uint8_t open, uint8_t close, Err unmatched) {
   tp = uint16_t(field + 2);
 }
 
-void stmt_repeat() { open_body_loop(kRepeat, kUntil, Err::NoRepeat); }
+void stmt_repeat() { open_body_loop(tok::Repeat, tok::Until, Err::NoRepeat); }
 
 void stmt_until() {
   uint16_t field = tp;
@@ -265,7 +261,7 @@ void stmt_until() {
   tp = body;
 }
 
-void stmt_loop() { open_body_loop(kLoop, kEndLoop, Err::NoLoop); }
+void stmt_loop() { open_body_loop(tok::Loop, tok::Endloop, Err::NoLoop); }
 
 void stmt_endloop() {
   uint16_t body = ds16(tp);
@@ -280,7 +276,7 @@ void stmt_jump() {
     uint16_t p = uint16_t(field + 2);
     for (;;) {
       uint8_t t = ds8(p);
-      if (t == kCR) {
+      if (t == tok::CR) {
         p = next_line_first(p);
         if (p == 0) raise(Err::NoMark);
         continue;
@@ -296,7 +292,7 @@ void stmt_jump() {
 
 void stmt_cancel() {
   for (;;) {
-    if (ds8(tp) != kFor) raise(Err::Syntax);
+    if (ds8(tp) != tok::For) raise(Err::Syntax);
     ++tp;
     pop_for_frame();
     if (ds8(tp) != 0xC2) return;  // ','

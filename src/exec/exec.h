@@ -78,7 +78,7 @@ void init_return_sentinel();
 
 }  // namespace tv::exec
 
-#include "startup/machine.h"
+#include "core/machine.h"
 
 namespace tv::exec {
 inline bool in_program(uint16_t p) { return p >= kProgArea; }

@@ -13,8 +13,9 @@
 #include "exec/control.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/tokens.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "text/text.h"
 
 namespace tv::exec {
@@ -23,8 +24,6 @@ namespace {
 
 constexpr int kForFrames = 30;
 constexpr int kForFrameBytes = 12;
-constexpr uint8_t kCR = 0x0D, kColon = 0xC0, kEquals = 0xD1, kTo = 0x8A, kStep = 0x8B;
-constexpr uint8_t kForTok = 0x89, kNextTok = 0x8C;
 
 struct ForFrame {
   uint8_t kind;    // 0x81 or 0x83
@@ -59,8 +58,8 @@ uint32_t magnitude32(arith::Addr a) {
 // the first statement of the next line, or at the token that follows.
 uint16_t body_start(uint16_t p) {
   uint8_t t = ds8(p);
-  if (t == kColon) return uint16_t(p + 1);
-  if (t != kCR) return p;
+  if (t == tok::Colon) return uint16_t(p + 1);
+  if (t != tok::CR) return p;
   uint16_t rec = uint16_t(p + 1);
   if (ds16(rec) == 0) end_program();
   uint16_t first = uint16_t(rec + 5);
@@ -75,15 +74,15 @@ void skip_to_next(uint16_t var) {
   uint16_t p = tp;
   for (;;) {
     uint8_t t = ds8(p);
-    if (t == kCR) {
+    if (t == tok::CR) {
       uint16_t rec = uint16_t(p + 1);
       if (ds16(rec) == 0) raise(Err::NoFor);
       p = uint16_t(rec + 5);
       continue;
     }
-    if (t == kForTok && arith::is_var_token(ds8(uint16_t(p + 1)))) {
+    if (t == tok::For && arith::is_var_token(ds8(uint16_t(p + 1)))) {
       ++depth;
-    } else if (t == kNextTok) {
+    } else if (t == tok::Next) {
       if (depth == 0) {
         tp = uint16_t(p + 1);
         uint8_t v = ds8(tp);
@@ -258,11 +257,11 @@ void stmt_for() {
   if (kind != arith::kShortVar && kind != arith::kLongVar) raise(Err::Syntax);
   uint16_t ref = arith::loop_var_ref(var);
   arith::Place place = arith::variable_place();
-  if (ds8(tp) != kEquals) raise(Err::Syntax);
+  if (ds8(tp) != tok::Equal) raise(Err::Syntax);
   ++tp;
   arith::eval();
   arith::store_place(place, arith::top_addr());
-  if (ds8(tp) != kTo) raise(Err::Syntax);
+  if (ds8(tp) != tok::To) raise(Err::Syntax);
   ++tp;
   arith::eval();
   // a in the entry above the top, b on top.
@@ -271,7 +270,7 @@ void stmt_for() {
   arith::op_sub();  // d = a - b
   uint16_t step = 1;
   bool with_step = false;
-  if (ds8(tp) == kStep) {
+  if (ds8(tp) == tok::Step) {
     ++tp;
     with_step = true;
     arith::eval();

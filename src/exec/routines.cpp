@@ -13,9 +13,10 @@
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "exec/routines.h"
+#include "core/tokens.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "host/host.h"
-#include "startup/error.h"
-#include "startup/machine.h"
 #include "startup/startup.h"
 #include "text/text.h"
 
@@ -29,8 +30,7 @@ using arith::Addr;
 
 constexpr int kCtlFrames = 50;
 constexpr int kCtlFrameBytes = 14;
-constexpr uint8_t kCR = 0x0D, kColon = 0xC0, kComma = 0xC2, kAmp = '&', kFn = 0xB3;
-constexpr uint8_t kRem = 0x98, kLocal = 0xBA, kDim = 0xA4, kEquals = 0xD1;
+constexpr uint8_t kAmp = '&';
 
 // Kinds of saved records on the local save stack.
 constexpr uint16_t kSavedShort = 0x8100, kSavedLong = 0x8300, kSavedXLong = 0x8500;
@@ -191,7 +191,7 @@ void push_argument() {
       return;
     }
     bool with_fn = false;
-    if (t == kFn) {
+    if (t == tok::Fn) {
       with_fn = true;
       ++tp;
       t = ds8(tp);
@@ -207,7 +207,7 @@ void push_argument() {
   if (arith::is_array_token(t)) {
     uint16_t after = text::skip_token(t, uint16_t(tp + 1));
     uint8_t n = ds8(after);
-    if (n == kComma || n == ')') {
+    if (n == tok::Comma || n == ')') {
       uint16_t ref = arith::var_ref(tp);
       if (arith::var_value(ref) == 0) raise(Err::Undefined);
       tp = after;
@@ -309,7 +309,7 @@ uint16_t bind_formals(uint16_t p, int count) {
         p = text::skip_token(t, uint16_t(p + 1));
       } else {
         bool with_fn = false;
-        if (t == kFn) {
+        if (t == tok::Fn) {
           with_fn = true;
           t = ds8(++p);
         }
@@ -341,7 +341,7 @@ uint16_t bind_formals(uint16_t p, int count) {
       ++p;
       break;
     }
-    if (t != kComma) raise(Err::Syntax);
+    if (t != tok::Comma) raise(Err::Syntax);
     ++p;
   }
   tp = p;
@@ -359,25 +359,25 @@ uint16_t run_header(uint16_t p, uint16_t& line, bool at_line) {
   for (;;) {
     tp = p;
     uint8_t t = ds8(p);
-    if (t == kColon) {
+    if (t == tok::Colon) {
       ++p;
       line = 0;
       continue;
     }
-    if (t == kRem) {
+    if (t == tok::Rem) {
       p = text::skip_token(t, uint16_t(p + 1));
       line = 0;
       continue;
     }
-    if (t == kCR) {
+    if (t == tok::CR) {
       if (ds16(uint16_t(p + 1)) == 0) raise(Err::BadParam);
       p = uint16_t(p + 6);
       line = p;
       if (ds8(p) == 0xF5) p = text::skip_token(0xF5, uint16_t(p + 1));
       continue;
     }
-    if (t == kLocal || t == kDim) line = 0;
-    if (t == kLocal) {
+    if (t == tok::Local || t == tok::Dim) line = 0;
+    if (t == tok::Local) {
       tp = uint16_t(p + 1);
       for (;;) {
         uint16_t pos = tp;
@@ -386,7 +386,7 @@ uint16_t run_header(uint16_t p, uint16_t& line, bool at_line) {
         uint16_t ref = arith::var_ref(pos);
         if (address_count(ref) != 0) raise(Err::CannotLocal);
         tp = text::skip_token(v, uint16_t(pos + 1));
-        if (ds8(tp) == kEquals) {
+        if (ds8(tp) == tok::Equal) {
           ++tp;
           arith::eval();
         } else {
@@ -394,20 +394,20 @@ uint16_t run_header(uint16_t p, uint16_t& line, bool at_line) {
         }
         assign_formal(pos, arith::top_addr());
         arith::drop();
-        if (ds8(tp) != kComma) break;
+        if (ds8(tp) != tok::Comma) break;
         ++tp;
       }
       p = tp;
       continue;
     }
-    if (t == kDim) {
+    if (t == tok::Dim) {
       tp = uint16_t(p + 1);
       for (;;) {
         uint8_t v = ds8(tp);
         if (!arith::is_array_token(v)) raise(Err::Syntax);
         save_value_word(arith::var_ref(tp), 0);
         arith::dim_array();
-        if (ds8(tp) != kComma) break;
+        if (ds8(tp) != tok::Comma) break;
         ++tp;
       }
       p = tp;
@@ -481,7 +481,7 @@ void routine_call(bool fn) {
         ++count;
         uint8_t t = ds8(tp++);
         if (t == ')') break;
-        if (t != kComma) raise(Err::Syntax);
+        if (t != tok::Comma) raise(Err::Syntax);
       }
     }
   }

@@ -18,8 +18,9 @@
 #include "exec/routines.h"
 #include "files/files.h"
 #include "host/host.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/tokens.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "startup/startup.h"
 #include "text/text.h"
 
@@ -27,7 +28,6 @@ namespace tv::exec {
 
 namespace {
 
-constexpr uint8_t kCR = 0x0D, kColon = 0xC0, kElse = 0x8F, kStopTok = 0x96;
 
 struct Saved {
   uint16_t top = 0;  // calculation-stack top at the stop
@@ -56,7 +56,7 @@ void restore_outputs() {
   console::g_lprint_mask = g_saved.lprint;
 }
 
-bool statement_ends(uint8_t t) { return t == kCR || t == kColon || t == kElse; }
+bool statement_ends(uint8_t t) { return t == tok::CR || t == tok::Colon || t == tok::Else; }
 
 // Runs a command loop on top of the suspended program; the direct-mode
 // buffer, which the typed commands overwrite, is kept for the suspended
@@ -162,7 +162,7 @@ void stmt_tron() {
   g_trace_limit = -1;
   for (;;) {
     uint8_t t = ds8(tp);
-    if (t == kStopTok) {
+    if (t == tok::Stop) {
       ++tp;
       g_single_step = true;
     } else if (t == 0x80 && ds8(uint16_t(tp + 1)) == 0xAC) {

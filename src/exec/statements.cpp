@@ -7,7 +7,7 @@
 #include "exec/handlers.h"
 #include "exec/routines.h"
 #include "host/host.h"
-#include "startup/machine.h"
+#include "core/machine.h"
 #include "startup/startup.h"
 #include "text/text.h"
 

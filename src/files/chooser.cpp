@@ -9,8 +9,8 @@
 #include "files/files.h"
 #include "host/dos.h"
 #include "host/host.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "text/text.h"
 
 namespace tv::files {

@@ -2,14 +2,15 @@
 // with the free-disk report, and `dir =` to change drive and directory.
 #include <string>
 
+#include "core/cp932.h"
 #include "console/console.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "files/files.h"
 #include "host/dos.h"
 #include "host/host.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/error.h"
+#include "core/machine.h"
 
 namespace tv::files {
 
@@ -88,7 +89,7 @@ void change_directory() {
   for (size_t k = 0; k < s.size(); ++k) {
     uint8_t c = uint8_t(s[k]);
     final_backslash = c == '\\' && k + 1 == s.size();
-    if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ++k;
+    if (is_lead_byte(c)) ++k;
   }
   if (s.size() > 1 && final_backslash) s.pop_back();
   if (!s.empty()) dos::change_directory(s);

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::files {
 

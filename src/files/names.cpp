@@ -2,12 +2,13 @@
 // operand of the file commands, and the file-name buffer.
 #include <cstring>
 
+#include "core/cp932.h"
 #include "arith/arith.h"
 #include "arith/eval.h"
 #include "exec/exec.h"
 #include "files/files.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/error.h"
+#include "core/machine.h"
 
 namespace tv::files {
 
@@ -16,7 +17,6 @@ namespace {
 constexpr size_t kNameMax = 31;  // bytes of the file-name buffer before its zero byte
 constexpr size_t kDirPartMax = 17;
 
-inline bool is_lead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // Position after the last ':' or '\' of s (0 when none); a trail byte of a
 // double-byte character is never taken for one.
@@ -24,7 +24,7 @@ size_t last_component(std::string_view s) {
   size_t start = 0;
   for (size_t i = 0; i < s.size(); ++i) {
     uint8_t c = uint8_t(s[i]);
-    if (is_lead(c)) {
+    if (is_lead_byte(c)) {
       ++i;
       continue;
     }
@@ -61,7 +61,7 @@ FileName apply_name_rules(std::string_view value, const char* default_ext, bool 
     char c = value[i];
     if (c == '"' || c == ' ') break;
     s += c;
-    if (is_lead(uint8_t(c)) && i + 1 < value.size()) s += value[++i];
+    if (is_lead_byte(uint8_t(c)) && i + 1 < value.size()) s += value[++i];
   }
   FileName f{"", "", false};
   if (s.empty()) return f;

@@ -20,8 +20,9 @@
 #include "files/program_image.h"
 #include "host/dos.h"
 #include "host/host.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/tokens.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "startup/startup.h"
 #include "text/store.h"
 #include "text/text.h"
@@ -35,7 +36,7 @@ using text::g_prog;
 
 constexpr uint32_t kReadRequest = 65520;  // bytes asked for in one read
 constexpr uint32_t kTooLarge = 65280;     // this many bytes read or more: too large
-constexpr uint8_t kCR = 0x0D, kLF = 0x0A, kEof = 26;
+constexpr uint8_t kLF = 0x0A, kEof = 26;
 
 // The scratch segment a program file is read into or built in.
 uint8_t g_image[kReadRequest];
@@ -172,7 +173,7 @@ void save_program(bool text_form) {
     g_fill = 0;
     for (uint16_t rec = g_prog.start; !text::is_end(rec); rec = text::link(rec)) {
       text::detokenize(rec, text::link(rec), text_sink);
-      text_sink(kCR);
+      text_sink(tok::CR);
       text_sink(kLF);
     }
     if (g_fill) write_image(g_fill);
@@ -240,7 +241,7 @@ bool open_program_file(Mode mode) {
 void load_text(uint32_t n, uint16_t pos) {
   while (n > 0 && g_image[n - 1] < 32) --n;
   if (n + 3 > sizeof g_image) n = sizeof g_image - 3;
-  g_image[n++] = kCR;
+  g_image[n++] = tok::CR;
   g_image[n++] = kLF;
   g_image[n++] = kEof;
   empty_program_at(pos);
@@ -249,13 +250,13 @@ void load_text(uint32_t n, uint16_t pos) {
   uint16_t rec = pos;
   for (uint32_t i = 0; i < n && g_image[i] != kEof;) {
     uint32_t len = 0;
-    for (; g_image[i] != kCR && g_image[i] != kLF && g_image[i] != kEof; ++i) {
+    for (; g_image[i] != tok::CR && g_image[i] != kLF && g_image[i] != kEof; ++i) {
       if (len == kInputMax - 1) fail(Err::LineTooLong);
       ds8(uint16_t(kInputText + len++), g_image[i]);
     }
-    if (g_image[i] == kCR) ++i;  // the line feed after it
+    if (g_image[i] == tok::CR) ++i;  // the line feed after it
     if (g_image[i] != kEof) ++i;
-    ds8(uint16_t(kInputText + len), kCR);
+    ds8(uint16_t(kInputText + len), tok::CR);
     ds16(kInputBuf, uint16_t(len + 1));
     text::Tokenized t = text::tokenize();
     g_direct_mode = direct;

@@ -1,3 +1,4 @@
+#include "core/tokens.h"
 #include "files/program_image.h"
 
 #include <array>
@@ -8,7 +9,6 @@ namespace tv::files {
 
 namespace {
 
-constexpr uint8_t kCR = 0x0D;
 constexpr int kVarNameMin = 2, kVarNameMax = 18;  // what a variable-table entry holds
 constexpr int kLabelNameMax = 23;
 constexpr int kLiteralWordsMax = 540;
@@ -33,7 +33,7 @@ constexpr std::array<Kind, 256> make_kinds() {
   std::array<Kind, 256> k{};
   for (int c = 0; c < 0x80; ++c) k[c] = Kind::Bare;
   k['"'] = Kind::Quote;
-  k[kCR] = Kind::Bad;  // a carriage return only ends the line
+  k[tok::CR] = Kind::Bad;  // a carriage return only ends the line
   k[0x80] = Kind::PrefixC;
   for (int c = 0x81; c <= 0x86; ++c) k[c] = Kind::Name;
   // Table A keywords; 0xB0 only inside `elseif`, 0xBD never in a line.
@@ -73,7 +73,7 @@ uint32_t step(const uint8_t* img, uint8_t* clear, uint32_t p, uint32_t end) {
       break;
     case Kind::Quote:
       // A string never holds a carriage return: one there ends the line.
-      while (q < end && img[q] != '"' && img[q] != kCR) ++q;
+      while (q < end && img[q] != '"' && img[q] != tok::CR) ++q;
       if (q < end && img[q] == '"') ++q;
       break;
     case Kind::PrefixC: {
@@ -118,7 +118,7 @@ uint32_t step(const uint8_t* img, uint8_t* clear, uint32_t p, uint32_t end) {
       // The comment runs to the line's carriage return and holds no other.
       if (q + 2 > end) return 0;
       for (uint32_t c = q + 2; c < end; ++c)
-        if (img[c] == kCR) return 0;
+        if (img[c] == tok::CR) return 0;
       if (clear) clear_word(clear, q);
       return end;
     case Kind::Word:
@@ -152,10 +152,10 @@ uint32_t step(const uint8_t* img, uint8_t* clear, uint32_t p, uint32_t end) {
 
 uint32_t scan_line_end(const uint8_t* img, uint32_t start, uint32_t limit) {
   for (uint32_t p = start; p < limit;) {
-    if (img[p] == kCR) return p;
+    if (img[p] == tok::CR) return p;
     if (kKinds[img[p]] == Kind::Rem) {
       for (uint32_t q = p + 3; q < limit; ++q)
-        if (img[q] == kCR) return q;
+        if (img[q] == tok::CR) return q;
       return 0;
     }
     uint32_t q = step(img, nullptr, p, limit);
@@ -189,7 +189,7 @@ bool check_image(uint8_t* img, uint32_t n, uint32_t base, bool whole, uint32_t* 
     if (number <= last_number) return false;
     last_number = number;
     const uint32_t cr = link - 1;
-    if (img[cr] != kCR) return false;
+    if (img[cr] != tok::CR) return false;
     for (uint32_t p = off + 5; p < cr;) {
       uint32_t q = step(img, img, p, cr);
       if (q == 0) return false;

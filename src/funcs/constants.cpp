@@ -4,7 +4,7 @@
 
 #include "host/dos.h"
 #include "host/host.h"
-#include "startup/machine.h"
+#include "core/machine.h"
 
 namespace tv::funcs {
 

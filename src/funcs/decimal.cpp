@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "arith/limbs.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::funcs {
 

@@ -4,8 +4,8 @@
 // digit at a time (the value of a prefix never exceeds the final value).
 #include "funcs/digits.h"
 
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/error.h"
+#include "core/machine.h"
 
 namespace tv::funcs {
 

@@ -7,7 +7,9 @@
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "funcs/decimal.h"
-#include "startup/error.h"
+#include "core/dispatch_table.h"
+#include "core/error.h"
+#include "core/tokens.h"
 #include "startup/startup.h"
 
 namespace tv::funcs {
@@ -22,156 +24,150 @@ using Handler = void (*)();
 void not_a_value() { raise(Err::Syntax); }
 
 // Codes 0xB0 to 0xFF after the 0x80 prefix.
-constexpr Handler kFirst[80] = {
-    fn_round,        // B0
-    fn_arg,          // B1
-    fn_irnd,         // B2
-    fn_conj,         // B3
-    fn_re,           // B4
-    fn_im,           // B5
-    fn_sinh,         // B6
-    fn_cosh,         // B7
-    fn_combi,        // B8
-    fn_asc,          // B9
-    fn_right,        // BA
-    fn_mid,          // BB
-    fn_left,         // BC
-    fn_pack,         // BD
-    fn_absmax,       // BE
-    fn_absadd,       // BF
-    fn_abs,          // C0
-    fn_sgn,          // C1
-    fn_len,          // C2
-    fn_bit,          // C3
-    fn_gcd,          // C4
-    fn_sqrt,         // C5
-    fn_isqrt,        // C6
-    fn_fix,          // C7
-    fn_kro,          // C8
-    fn_sin,          // C9
-    fn_cos,          // CA
-    fn_exp,          // CB
-    fn_log,          // CC
-    fn_pi,           // CD
-    fn_prm,          // CE
-    fn_moeb,         // CF
-    fn_eul,          // D0
-    fn_prmdiv,       // D1
-    fn_eof,          // D2
-    fn_chr,          // D3
-    fn_file1_paren,  // D4
-    fn_file1,        // D5
-    fn_file2_paren,  // D6
-    fn_file2,        // D7
-    fn_file3_paren,  // D8
-    fn_file3,        // D9
-    fn_modpow,       // DA
-    fn_modinv,       // DB
-    fn_int,          // DC
-    fn_alen,         // DD
-    fn_nxtprm,       // DE
-    fn_max,          // DF
-    fn_min,          // E0
-    fn_sft,          // E1
-    fn_tab,          // E2
-    fn_spc,          // E3
-    fn_find,         // E4
-    fn_odd,          // E5
-    fn_even,         // E6
-    fn_and_list,     // E7
-    fn_or_list,      // E8
-    fn_factorial,    // E9
-    fn_rnd,          // EA
-    fn_atan,         // EB
-    fn_using,        // EC
-    fn_tan,          // ED
-    fn_e,            // EE
-    fn_eps,          // EF
-    fn_euler,        // F0
-    fn_input_str,    // F1
-    fn_besselj,      // F2
-    fn_besseli,      // F3
-    fn_pi_times,     // F4
-    fn_ema,          // F5
-    fn_inkey,        // F6
-    fn_cvr,          // F7
-    fn_encode,       // F8
-    fn_decode,       // F9
-    fn_get,          // FA
-    fn_poly,         // FB
-    fn_str,          // FC
-    fn_val,          // FD
-    fn_member,       // FE
-    fn_coeff,        // FF
+constexpr Route<Handler> kRoutesFirst[] = {
+    {tok::c::Round, fn_round},
+    {tok::c::Arg, fn_arg},
+    {tok::c::Irnd, fn_irnd},
+    {tok::c::Conj, fn_conj},
+    {tok::c::Re, fn_re},
+    {tok::c::Im, fn_im},
+    {tok::c::Sinh, fn_sinh},
+    {tok::c::Cosh, fn_cosh},
+    {tok::c::Combi, fn_combi},
+    {tok::c::Asc, fn_asc},
+    {tok::c::Right, fn_right},
+    {tok::c::Mid, fn_mid},
+    {tok::c::Left, fn_left},
+    {tok::c::Pack, fn_pack},
+    {tok::c::Absmax, fn_absmax},
+    {tok::c::Absadd, fn_absadd},
+    {tok::c::Abs, fn_abs},
+    {tok::c::Sgn, fn_sgn},
+    {tok::c::Len, fn_len},
+    {tok::c::Bit, fn_bit},
+    {tok::c::Gcd, fn_gcd},
+    {tok::c::Sqrt, fn_sqrt},
+    {tok::c::Isqrt, fn_isqrt},
+    {tok::c::Fix, fn_fix},
+    {tok::c::Kro, fn_kro},
+    {tok::c::Sin, fn_sin},
+    {tok::c::Cos, fn_cos},
+    {tok::c::Exp, fn_exp},
+    {tok::c::Log, fn_log},
+    {tok::c::ConstPi, fn_pi},
+    {tok::c::Prm, fn_prm},
+    {tok::c::Moeb, fn_moeb},
+    {tok::c::Eul, fn_eul},
+    {tok::c::Prmdiv, fn_prmdiv},
+    {tok::c::Eof, fn_eof},
+    {tok::c::Chr, fn_chr},
+    {tok::c::File1Elem, fn_file1_paren},
+    {tok::c::File1, fn_file1},
+    {tok::c::File2Elem, fn_file2_paren},
+    {tok::c::File2, fn_file2},
+    {tok::c::File3Elem, fn_file3_paren},
+    {tok::c::File3, fn_file3},
+    {tok::c::Modpow, fn_modpow},
+    {tok::c::Modinv, fn_modinv},
+    {tok::c::Int, fn_int},
+    {tok::c::Alen, fn_alen},
+    {tok::c::Nxtprm, fn_nxtprm},
+    {tok::c::Max, fn_max},
+    {tok::c::Min, fn_min},
+    {tok::c::Sft, fn_sft},
+    {tok::c::Tab, fn_tab},
+    {tok::c::Spc, fn_spc},
+    {tok::c::Find, fn_find},
+    {tok::c::Odd, fn_odd},
+    {tok::c::Even, fn_even},
+    {tok::c::AndList, fn_and_list},
+    {tok::c::OrList, fn_or_list},
+    {tok::c::Factorial, fn_factorial},
+    {tok::c::Rnd, fn_rnd},
+    {tok::c::Atan, fn_atan},
+    {tok::c::Using, fn_using},
+    {tok::c::Tan, fn_tan},
+    {tok::c::ConstE, fn_e},
+    {tok::c::ConstEps, fn_eps},
+    {tok::c::ConstEuler, fn_euler},
+    {tok::c::InputStr, fn_input_str},
+    {tok::c::Besselj, fn_besselj},
+    {tok::c::Besseli, fn_besseli},
+    {tok::c::Pi, fn_pi_times},
+    {tok::c::Ema, fn_ema},
+    {tok::c::Inkey, fn_inkey},
+    {tok::c::Cvr, fn_cvr},
+    {tok::c::Encode, fn_encode},
+    {tok::c::Decode, fn_decode},
+    {tok::c::Get, fn_get},
+    {tok::c::Poly, fn_poly},
+    {tok::c::Str, fn_str},
+    {tok::c::Val, fn_val},
+    {tok::c::Member, fn_member},
+    {tok::c::Coeff, fn_coeff},
 };
+constexpr auto kFirst = make_dispatch_table<80>(kRoutesFirst, not_a_value, 0xB0);
 
 // Codes 0xC0 to 0xFF after the 0xB2 prefix.
-constexpr Handler kSecond[64] = {
-    fn_dot,          // C0
-    fn_instr,        // C1
-    fn_instr2,       // C2
-    fn_find2,        // C3
-    fn_num,          // C4
-    fn_den,          // C5
-    fn_posx,         // C6
-    fn_posy,         // C7
-    fn_hex,          // C8
-    fn_upper,        // C9
-    fn_lower,        // CA
-    fn_inp,          // CB
-    fn_type,         // CC
-    fn_attrib,       // CD
-    fn_varptr,       // CE
-    fn_keyscan,      // CF
-    fn_zenkaku,      // D0
-    fn_hankaku,      // D1
-    fn_cutspc,       // D2
-    fn_cutlspc,      // D3
-    fn_mapx,         // D4
-    fn_mapy,         // D5
-    fn_peek,         // D6
-    fn_peekw,        // D7
-    fn_gposx,        // D8
-    fn_gposy,        // D9
-    fn_exist,        // DA
-    fn_deg,          // DB
-    fn_diff,         // DC
-    fn_monic,        // DD
-    fn_lcoeff,       // DE
-    fn_ccoeff,       // DF
-    fn_modmul,       // E0
-    fn_version,      // E1
-    fn_peeks,        // E2
-    fn_lcm,          // E3
-    fn_getenv,       // E4
-    fn_modsqrt,      // E5
-    fn_key_up,       // E6
-    fn_key_down,     // E7
-    fn_bitor,        // E8
-    fn_bitand,       // E9
-    fn_bitxor,       // EA
-    fn_bitset,       // EB
-    fn_bitreset,     // EC
-    fn_bitreverse,   // ED
-    fn_bitcount,     // EE
-    fn_key_left,     // EF
-    fn_key_right,    // F0
-    fn_floor,        // F1
-    fn_ceil,         // F2
-    fn_asin,         // F3
-    fn_acos,         // F4
-    fn_time1000,     // F5
-    fn_sys,          // F6
-    not_a_value,     // F7
-    not_a_value,     // F8
-    not_a_value,     // F9
-    not_a_value,     // FA
-    not_a_value,     // FB
-    fn_polyconv,     // FC
-    not_a_value,     // FD
-    not_a_value,     // FE
-    not_a_value,     // FF
+constexpr Route<Handler> kRoutesSecond[] = {
+    {tok::d::Dot, fn_dot},
+    {tok::d::Instr, fn_instr},
+    {tok::d::Instr2, fn_instr2},
+    {tok::d::Find2, fn_find2},
+    {tok::d::Num, fn_num},
+    {tok::d::Den, fn_den},
+    {tok::d::Posx, fn_posx},
+    {tok::d::Posy, fn_posy},
+    {tok::d::Hex, fn_hex},
+    {tok::d::Upper, fn_upper},
+    {tok::d::Lower, fn_lower},
+    {tok::d::Inp, fn_inp},
+    {tok::d::Type, fn_type},
+    {tok::d::Attrib, fn_attrib},
+    {tok::d::Varptr, fn_varptr},
+    {tok::d::Keyscan, fn_keyscan},
+    {tok::d::Zenkaku, fn_zenkaku},
+    {tok::d::Hankaku, fn_hankaku},
+    {tok::d::Cutspc, fn_cutspc},
+    {tok::d::Cutlspc, fn_cutlspc},
+    {tok::d::Mapx, fn_mapx},
+    {tok::d::Mapy, fn_mapy},
+    {tok::d::Peek, fn_peek},
+    {tok::d::Peekw, fn_peekw},
+    {tok::d::Gposx, fn_gposx},
+    {tok::d::Gposy, fn_gposy},
+    {tok::d::Exist, fn_exist},
+    {tok::d::Deg, fn_deg},
+    {tok::d::Diff, fn_diff},
+    {tok::d::Monic, fn_monic},
+    {tok::d::Lcoeff, fn_lcoeff},
+    {tok::d::Ccoeff, fn_ccoeff},
+    {tok::d::Modmul, fn_modmul},
+    {tok::d::Version, fn_version},
+    {tok::d::Peeks, fn_peeks},
+    {tok::d::Lcm, fn_lcm},
+    {tok::d::Getenv, fn_getenv},
+    {tok::d::Modsqrt, fn_modsqrt},
+    {tok::d::ConstUp, fn_key_up},
+    {tok::d::ConstDown, fn_key_down},
+    {tok::d::Bitor, fn_bitor},
+    {tok::d::Bitand, fn_bitand},
+    {tok::d::Bitxor, fn_bitxor},
+    {tok::d::Bitset, fn_bitset},
+    {tok::d::Bitreset, fn_bitreset},
+    {tok::d::Bitreverse, fn_bitreverse},
+    {tok::d::Bitcount, fn_bitcount},
+    {tok::d::ConstLeft, fn_key_left},
+    {tok::d::ConstRight, fn_key_right},
+    {tok::d::Floor, fn_floor},
+    {tok::d::Ceil, fn_ceil},
+    {tok::d::Asin, fn_asin},
+    {tok::d::Acos, fn_acos},
+    {tok::d::Time1000, fn_time1000},
+    {tok::d::Sys, fn_sys},
+    {tok::d::Polyconv, fn_polyconv},
 };
+constexpr auto kSecond = make_dispatch_table<64>(kRoutesSecond, not_a_value, 0xC0);
 
 }  // namespace
 
@@ -182,9 +178,9 @@ void call_first() {
     return;
   }
   switch (code) {
-    case 0x88: fn_dir_text(); return;
-    case 0x99: fn_date_text(); return;
-    case 0x9A: fn_time_text(); return;
+    case tok::c::Dir: fn_dir_text(); return;
+    case tok::c::Date: fn_date_text(); return;
+    case tok::c::Time: fn_time_text(); return;
     default: raise(Err::Syntax);
   }
 }
@@ -195,7 +191,7 @@ void call_second() {
     kSecond[code - 0xC0]();
     return;
   }
-  if (code != 0x91) raise(Err::Syntax);
+  if (code != tok::d::Modulus) raise(Err::Syntax);
   fn_modulus();
 }
 
@@ -206,7 +202,7 @@ void arg() { arith::eval(); }
 void arg_last() { arith::eval_paren(); }
 
 void expect_comma() {
-  if (ds8(tp) != 0xC2) raise(Err::Syntax);
+  if (ds8(tp) != tok::Comma) raise(Err::Syntax);
   ++tp;
 }
 

@@ -9,9 +9,10 @@
 #include "funcs/dispatch.h"
 #include "funcs/numtheory.h"
 #include "funcs/utility.h"
-#include "startup/error.h"
+#include "core/tokens.h"
+#include "core/error.h"
 #include "text/text.h"
-#include "text/tokens.h"
+#include "core/token_kinds.h"
 
 namespace tv::funcs {
 
@@ -19,7 +20,7 @@ using exec::tp;
 
 namespace {
 
-constexpr uint8_t kComma = 0xC2, kClose = ')', kBrace = '}', kCR = 0x0D, kPrefix = 0x80;
+constexpr uint8_t kClose = ')', kBrace = '}';
 
 void one(void (*core)()) {
   arg_last();
@@ -48,7 +49,7 @@ void fold(void (*core)()) {
     uint8_t t = ds8(tp);
     ++tp;
     if (t == kClose) return;
-    if (t != kComma) raise(Err::Syntax);
+    if (t != tok::Comma) raise(Err::Syntax);
   }
 }
 
@@ -120,7 +121,7 @@ void fn_pack() {
     uint8_t t = ds8(tp);
     ++tp;
     if (t == kClose) return;
-    if (t != kComma) raise(Err::Syntax);
+    if (t != tok::Comma) raise(Err::Syntax);
   }
 }
 
@@ -133,7 +134,7 @@ void fn_poly() {
     uint8_t t = ds8(tp);
     ++tp;
     if (t == kClose) break;
-    if (t != kComma) raise(Err::Syntax);
+    if (t != tok::Comma) raise(Err::Syntax);
   }
   poly_n(k);
 }
@@ -143,11 +144,10 @@ void fn_poly() {
 namespace tv::exec {
 
 namespace {
-constexpr uint8_t kEquals = 0xD1, kColon = 0xC0, kCR = 0x0D, kElse = 0x8F;
 }
 
 void stmt_modulus() {
-  if (ds8(tp) != kEquals) raise(Err::Syntax);
+  if (ds8(tp) != tok::Equal) raise(Err::Syntax);
   ++tp;
   arith::eval();
   arith::set_modulus(arith::top_addr());
@@ -156,7 +156,7 @@ void stmt_modulus() {
 
 void stmt_randomize() {
   uint8_t t = ds8(tp);
-  if (t == kCR || t == kColon || t == kElse) {
+  if (t == tok::CR || t == tok::Colon || t == tok::Else) {
     funcs::randomize_from_clock();
     return;
   }

@@ -11,7 +11,7 @@
 #include "arith/limbs.h"
 #include "arith/poly.h"
 #include "funcs/constants.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::funcs {
 

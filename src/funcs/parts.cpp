@@ -6,9 +6,10 @@
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "funcs/dispatch.h"
-#include "startup/error.h"
+#include "core/tokens.h"
+#include "core/error.h"
 #include "text/text.h"
-#include "text/tokens.h"
+#include "core/token_kinds.h"
 
 namespace tv::arith {
 
@@ -69,7 +70,6 @@ namespace {
 using arith::Addr;
 using exec::tp;
 
-constexpr uint8_t kComma = 0xC2, kCR = 0x0D, kColon = 0xC0, kPrefix = 0x80;
 constexpr int16_t kNotFound = -32767;
 
 // Signed short values as an array holds them (sign and magnitude).
@@ -101,12 +101,12 @@ void push_result(int v) {
 // a sorted range of n elements, or -32767.
 void fn_find() {
   arith::eval();
-  if (ds8(tp) != kComma) raise(Err::Syntax);
+  if (ds8(tp) != tok::Comma) raise(Err::Syntax);
   ++tp;
   uint8_t t = ds8(tp);
   if (!arith::is_array_token(t)) raise(Err::Syntax);
   arith::Place el = arith::variable_place();
-  if (ds8(tp) != kComma) raise(Err::Syntax);
+  if (ds8(tp) != tok::Comma) raise(Err::Syntax);
   ++tp;
   arith::eval_paren();
   arith::Small s = arith::small_int(arith::top_addr());
@@ -163,9 +163,9 @@ namespace {
 // After a "," that ends a line, the list goes on on the next line, which
 // must begin with ':'.
 uint16_t continue_list(uint16_t p) {
-  if (ds8(p) != kCR) return p;
+  if (ds8(p) != tok::CR) return p;
   uint16_t rec = uint16_t(p + 1);
-  if (ds16(rec) == 0 || ds8(uint16_t(rec + 5)) != kColon) raise(Err::Syntax);
+  if (ds16(rec) == 0 || ds8(uint16_t(rec + 5)) != tok::Colon) raise(Err::Syntax);
   return uint16_t(rec + 6);
 }
 
@@ -175,8 +175,8 @@ uint16_t list_end(uint16_t p) {
   int depth = 0;
   for (;;) {
     uint8_t b = ds8(p);
-    if (b == kCR) {
-      if (ds8(uint16_t(p - 1)) != kComma) raise(Err::Syntax);
+    if (b == tok::CR) {
+      if (ds8(uint16_t(p - 1)) != tok::Comma) raise(Err::Syntax);
       p = continue_list(p);
       continue;
     }
@@ -184,7 +184,7 @@ uint16_t list_end(uint16_t p) {
       if (depth == 0) return uint16_t(p + 1);
       --depth;
     }
-    if (b == kPrefix && text::prefix_has_cache(ds8(uint16_t(p + 1)))) ++depth;
+    if (b == tok::PrefixC && prefix_has_cache(ds8(uint16_t(p + 1)))) ++depth;
     p = text::skip_token(b, uint16_t(p + 1));
   }
 }
@@ -208,7 +208,7 @@ void logical_list(bool is_and) {
       push_result(nonzero ? 1 : 0);
       return;
     }
-    if (t != kComma) raise(Err::Syntax);
+    if (t != tok::Comma) raise(Err::Syntax);
     if (nonzero != is_and) {
       uint16_t end = ds16(slot);
       if (end == 0) {

@@ -6,7 +6,7 @@
 #include "arith/kernels.h"
 #include "arith/poly.h"
 #include "funcs/numtheory.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::funcs {
 

@@ -1,4 +1,6 @@
 // String functions and their handlers.
+#include "core/tokens.h"
+#include "core/cp932.h"
 #include "funcs/strings.h"
 
 #include <array>
@@ -9,9 +11,9 @@
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "funcs/dispatch.h"
-#include "startup/error.h"
+#include "core/error.h"
 #include "text/text.h"
-#include "text/tokens.h"
+#include "core/token_kinds.h"
 
 namespace tv::funcs {
 
@@ -20,7 +22,6 @@ using exec::tp;
 
 namespace {
 
-constexpr uint8_t kComma = 0xC2, kTimes = 0xE5;
 
 // ---------------------------------------------------------------------------
 // Width conversion: each full-width character with its half-width form (a
@@ -217,7 +218,6 @@ constexpr WidthPair kWidth[] = {
     {0x8393, 0xDD, 0}, // ン
 };
 
-constexpr bool is_lead(uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
 // Full-width codes with lead bytes 0x81 to 0x83: the index of their pair
 // plus one.
@@ -233,7 +233,7 @@ constexpr uint16_t kSquare = 0x81A0;
 constexpr auto kToFull = [] {
   std::array<uint16_t, 256> t{};
   for (const auto& p : kWidth)
-    if (p.half2 == 0 && !is_lead(p.half1)) t[p.half1] = p.full;
+    if (p.half2 == 0 && !is_lead_byte(p.half1)) t[p.half1] = p.full;
   t[0x7F] = t[0x80] = t[0xA0] = kSquare;
   return t;
 }();
@@ -470,7 +470,7 @@ void change_case(Case to) {
   const uint32_t n = read_string(a);
   for (uint32_t i = 0; i < n; ++i) {
     uint8_t c = g_buf[i];
-    if (is_lead(c)) {
+    if (is_lead_byte(c)) {
       ++i;  // the second byte of a double-byte character stays
       continue;
     }
@@ -495,7 +495,7 @@ void zenkaku_top() {
   auto fits = [&](uint32_t k) { return out + k <= uint32_t(arith::kMaxStringBytes); };
   for (uint32_t i = 0; i < n; ++i) {
     uint8_t c = in[i];
-    if (is_lead(c)) {
+    if (is_lead_byte(c)) {
       uint32_t k = i + 1 < n ? 2 : 1;
       if (!fits(k)) break;
       g_buf[out++] = c;
@@ -526,7 +526,7 @@ void hankaku_top() {
   uint32_t out = 0;
   for (uint32_t i = 0; i < n; ++i) {
     uint8_t c = g_buf[i];
-    if (!is_lead(c) || i + 1 >= n) {
+    if (!is_lead_byte(c) || i + 1 >= n) {
       g_buf[out++] = c;
       continue;
     }
@@ -606,7 +606,7 @@ void collect(uint8_t c) {
 void render_from(uint16_t rec, uint16_t p, uint16_t end) {
   uint16_t q = uint16_t(rec + 5);
   for (uint16_t i = p; i < end; ++i) ds8(q++, ds8(i));
-  ds8(q++, text::kCR);
+  ds8(q++, tok::CR);
   ds16(rec, 0);
   ds16(uint16_t(rec + 2), 0);
   ds8(uint16_t(rec + 4), 1);
@@ -626,7 +626,7 @@ inline bool is_literal(uint8_t t) { return t == 0xF0 || t == 0xF1 || t == 0xF2; 
 // the end.
 uint16_t unit_end(uint16_t p, uint16_t end) {
   uint8_t t = ds8(p);
-  if (text::kTokKind[t] == text::TokKind::Bad) return end;
+  if (kTokKind[t] == TokKind::Bad) return end;
   uint16_t q = text::skip_token(t, uint16_t(p + 1));
   if (is_literal(t) && q + 1 < end && ds8(q) == '.' && is_literal(ds8(uint16_t(q + 1)))) t = ds8(q++);
   if ((t == '.' || t == 0xBB) && q < end && is_literal(ds8(q))) q = text::skip_token(ds8(q), uint16_t(q + 1));
@@ -647,7 +647,7 @@ void decode_top() {
   const uint16_t begin = uint16_t(a - kDataBase + 3);
   uint16_t end = uint16_t(begin + n - 1);
   for (uint16_t p = begin; p < end; ++p)
-    if (ds8(p) == text::kCR) {
+    if (ds8(p) == tok::CR) {
       end = p;
       break;
     }
@@ -730,7 +730,7 @@ void one(void (*core)()) {
 
 // The optional count after the string: 1 when ")" follows at once.
 uint16_t optional_count() {
-  if (ds8(tp) == kComma) {
+  if (ds8(tp) == tok::Comma) {
     ++tp;
     return small_arg_last();
   }
@@ -772,9 +772,9 @@ void fn_mid() {
   expect_comma();
   uint16_t k = small_arg();
   uint16_t n = 1;
-  if (ds8(tp) == kComma) {
+  if (ds8(tp) == tok::Comma) {
     ++tp;
-    if (ds8(tp) == kTimes && ds8(uint16_t(tp + 1)) == ')') {
+    if (ds8(tp) == tok::Times && ds8(uint16_t(tp + 1)) == ')') {
       tp = uint16_t(tp + 2);
       n = kMidRest;
     } else {

@@ -8,7 +8,7 @@
 #include "arith/limbs.h"
 #include "funcs/transc_fixed.h"
 #include "funcs/utility.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::funcs {
 

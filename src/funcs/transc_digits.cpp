@@ -15,7 +15,7 @@
 
 #include "arith/limbs.h"
 #include "funcs/transc_fixed.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>

@@ -10,7 +10,7 @@
 #endif
 
 #include "arith/limbs.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::funcs::fx {
 

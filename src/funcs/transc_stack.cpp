@@ -5,7 +5,7 @@
 #include "arith/kernels.h"
 #include "funcs/transc.h"
 #include "funcs/transc_fixed.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::funcs {
 

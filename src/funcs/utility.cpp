@@ -10,7 +10,7 @@
 #include "arith/poly.h"
 #include "funcs/numtheory.h"
 #include "host/host.h"
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv::funcs {
 

@@ -1,3 +1,4 @@
+#include "core/cp932.h"
 #include "host/dos.h"
 
 #include <dirent.h>
@@ -14,7 +15,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "startup/machine.h"
+#include "core/machine.h"
 
 namespace tv::host::dos {
 
@@ -38,12 +39,11 @@ void ensure_init() {
 
 char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 32) : c; }
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c + 32) : c; }
-bool is_lead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 std::string upper_ascii(std::string_view s) {
   std::string r(s);
   for (size_t i = 0; i < r.size(); ++i) {
-    if (is_lead(uint8_t(r[i]))) {
+    if (is_lead_byte(uint8_t(r[i]))) {
       ++i;  // the trail byte of a double-byte character is not a letter
       continue;
     }
@@ -68,7 +68,7 @@ bool to_83(std::string_view comp, std::string& out) {
     if (s.size() <= n) return std::string(s);
     size_t i = 0;
     while (i < n) {
-      size_t step = is_lead(uint8_t(s[i])) ? 2 : 1;
+      size_t step = is_lead_byte(uint8_t(s[i])) ? 2 : 1;
       if (i + step > n) break;
       i += step;
     }
@@ -154,7 +154,7 @@ int resolve(std::string_view name, Resolved& r, bool allow_empty_last = false) {
   std::string cur;
   for (size_t i = 0; i < rest.size(); ++i) {
     uint8_t c = uint8_t(rest[i]);
-    if (is_lead(c) && i + 1 < rest.size()) {
+    if (is_lead_byte(c) && i + 1 < rest.size()) {
       cur += rest[i];
       cur += rest[++i];
       continue;

@@ -1,5 +1,6 @@
 // Host layer: options, text conversion, transcript, clock, printer, files,
 // process end. The keyboard and display live in keyboard.cpp and terminal.cpp.
+#include "core/cp932.h"
 #include "host/host.h"
 
 #include <iconv.h>
@@ -17,7 +18,7 @@
 #include <unordered_map>
 
 #include "host/internal.h"
-#include "startup/machine.h"
+#include "core/machine.h"
 
 namespace tv::host {
 
@@ -241,7 +242,7 @@ void transcript_put(uint8_t c) {
     return;
   }
   if (c < 32) return;
-  if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+  if (is_lead_byte(c)) {
     g_tr.lead = c;
     return;
   }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "core/cp932.h"
 #include "host/host.h"
 #include "host/internal.h"
 
@@ -43,7 +44,6 @@ long long now_ms() {
   return (long long)tv.tv_sec * 1000 + tv.tv_usec / 1000;
 }
 
-bool is_lead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 // CGA colour number to curses colour.
 constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
@@ -64,7 +64,7 @@ void paint() {
       uint16_t v = g_disp.cells[size_t(r * g_disp.cols + c)];
       uint8_t ch = uint8_t(v), at = uint8_t(v >> 8);
       wchar_t wc[2] = {L' ', 0};
-      if (is_lead(ch) && c + 1 < g_disp.cols) {
+      if (is_lead_byte(ch) && c + 1 < g_disp.cols) {
         uint8_t tr = uint8_t(g_disp.cells[size_t(r * g_disp.cols + c + 1)]);
         char two[2] = {char(ch), char(tr)};
         std::string u = cp932_to_utf8(std::string_view(two, 2));

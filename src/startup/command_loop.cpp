@@ -8,7 +8,7 @@
 #include "exec/exec.h"
 #include "files/files.h"
 #include "host/host.h"
-#include "startup/machine.h"
+#include "core/machine.h"
 #include "startup/startup.h"
 #include "text/text.h"
 

@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/cp932.h"
 #include "arith/arith.h"
 #include "console/console.h"
 #include "exec/exec.h"
@@ -10,41 +11,15 @@
 #include "host/dos.h"
 #include "host/host.h"
 #include "startup/command_loop.h"
-#include "startup/machine.h"
+#include "core/machine.h"
 #include "startup/startup.h"
 #include "text/text.h"
 
 namespace tv {
 
-uint8_t g_mem[kMemBytes + 16];
 Layout g_layout;
 
-void mem_move(uint32_t dst, uint32_t src, uint32_t n) {
-  dst &= kMemMask;
-  src &= kMemMask;
-  if (dst + n <= kMemBytes && src + n <= kMemBytes) {
-    std::memmove(g_mem + dst, g_mem + src, n);
-    return;
-  }
-  if (dst <= src) {
-    for (uint32_t i = 0; i < n; ++i) wr8(dst + i, rd8(src + i));
-  } else {
-    for (uint32_t i = n; i-- > 0;) wr8(dst + i, rd8(src + i));
-  }
-}
-
-void mem_fill(uint32_t dst, uint8_t v, uint32_t n) {
-  dst &= kMemMask;
-  if (dst + n <= kMemBytes) {
-    std::memset(g_mem + dst, v, n);
-    return;
-  }
-  for (uint32_t i = 0; i < n; ++i) wr8(dst + i, v);
-}
-
 namespace {
-
-bool is_lead_byte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
 void put(const char* utf8) { console::put_text(host::sj(utf8)); }
 void put_ascii(const std::string& s) { console::put_text(s); }

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv {
 

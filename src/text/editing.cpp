@@ -9,27 +9,25 @@
 #include "exec/handlers.h"
 #include "files/files.h"
 #include "host/host.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/tokens.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "startup/startup.h"
 #include "text/store.h"
 #include "text/text.h"
-#include "text/tokens.h"
+#include "core/token_kinds.h"
 
 namespace tv::text {
 
 namespace {
 
-constexpr uint8_t kColon = 0xC0, kComma = 0xC2, kMinus = 0xDE, kStar = 0xE5;
-constexpr uint8_t kGoto = 0x87, kGosub = 0x88, kThen = 0x8E, kElse = 0x8F, kRestore = 0x9D;
-constexpr uint8_t kTo = 0x8A, kFn = 0xB3, kRem = 0x98;
 
 uint8_t at(uint16_t p) { return ds8(p); }
 
 // The end of a statement: the carriage return, ':' or `else`.
 bool statement_end(uint16_t p) {
   uint8_t t = at(p);
-  return t == kCR || t == kColon || t == kElse;
+  return t == tok::CR || t == tok::Colon || t == tok::Else;
 }
 void expect_statement_end() {
   if (!statement_end(exec::tp)) raise(Err::Syntax);
@@ -60,7 +58,7 @@ bool range_item(uint16_t& value) {
       return true;
     case 0xF2:
       raise(Err::BadLineNumber);
-    case kFn:
+    case tok::Fn:
       if (at(uint16_t(p + 1)) != 0xF5) raise(Err::Syntax);
       ++p;
       [[fallthrough]];
@@ -68,7 +66,7 @@ bool range_item(uint16_t& value) {
       value = label_line(g_mem + kDataBase + uint16_t(p + 2), at(uint16_t(p + 1)));
       exec::tp = skip_token(0xF5, uint16_t(p + 1));
       return true;
-    case kStar: {
+    case tok::Times: {
       // `*` and a variable name: how the tokenizer stores a label elsewhere.
       if (at(uint16_t(p + 1)) != 0x83) raise(Err::Syntax);
       VarName name = variable_name(uint16_t(p + 1));
@@ -92,7 +90,7 @@ Range read_range() {
   Range r;
   uint16_t a = 0, b = 0;
   bool has_a = range_item(a);
-  if (at(exec::tp) == kMinus) {
+  if (at(exec::tp) == tok::Minus) {
     ++exec::tp;
     r.given = true;
     if (has_a) r.from = a;
@@ -315,11 +313,11 @@ void vchg_command() {
   if (g_prog.caches_filled) clear_caches();
   uint16_t from = 0;
   if (range_item(from)) {
-    if (at(exec::tp) != kComma) raise(Err::Syntax);
+    if (at(exec::tp) != tok::Comma) raise(Err::Syntax);
     ++exec::tp;
   }
   const VarToken a = read_var_token();
-  if (at(exec::tp) != kComma && at(exec::tp) != kTo) raise(Err::Syntax);
+  if (at(exec::tp) != tok::Comma && at(exec::tp) != tok::To) raise(Err::Syntax);
   ++exec::tp;
   const VarToken b = read_var_token();
   expect_statement_end();
@@ -332,7 +330,7 @@ void vchg_command() {
   uint32_t refs = 0;
   for (uint16_t rec = start; !is_end(rec); rec = link(rec)) {
     uint16_t cr = uint16_t(link(rec) - 1);
-    for (uint16_t p = uint16_t(rec + kRecHeader); p < cr && at(p) != kRem; p = skip_token(at(p), uint16_t(p + 1)))
+    for (uint16_t p = uint16_t(rec + kRecHeader); p < cr && at(p) != tok::Rem; p = skip_token(at(p), uint16_t(p + 1)))
       if (same_variable(p, a)) ++refs;
   }
   const uint32_t grow = d > 0 ? refs * uint32_t(d) : 0;
@@ -352,7 +350,7 @@ void vchg_command() {
       p = uint16_t(p + kRecHeader);
       while (p < cr) {
         uint8_t t = at(p);
-        uint16_t q = t == kRem ? cr : skip_token(t, uint16_t(p + 1));
+        uint16_t q = t == tok::Rem ? cr : skip_token(t, uint16_t(p + 1));
         if (same_variable(p, a)) {
           std::memcpy(g_mem + kDataBase + out, b.bytes, b.len);
           out = uint16_t(out + b.len);
@@ -362,7 +360,7 @@ void vchg_command() {
         }
         p = q;
       }
-      ds8(out, kCR);
+      ds8(out, tok::CR);
       out = uint16_t(out + 1);
       ds16(out_rec, out);
       p = next;
@@ -385,7 +383,7 @@ void vchg_command() {
 void renum_command() {
   uint32_t first = 10, old = 0;
   number_operand(first);
-  if (at(exec::tp) == kComma) {
+  if (at(exec::tp) == tok::Comma) {
     ++exec::tp;
     if (!number_operand(old)) raise(Err::Syntax);
   }
@@ -405,9 +403,9 @@ Err resolve_line_references() {
     uint16_t cr = uint16_t(link(rec) - 1);
     for (uint16_t p = uint16_t(rec + kRecHeader); p < cr;) {
       uint8_t t = at(p);
-      if (t == kRem) break;
+      if (t == tok::Rem) break;
       uint16_t q = skip_token(t, uint16_t(p + 1));
-      if (t == kGoto || t == kGosub || t == kThen || t == kElse || t == kRestore) {
+      if (t == tok::Goto || t == tok::Gosub || t == tok::Then || t == tok::Else || t == tok::Restore) {
         uint8_t r = at(q);
         if (r == 0xF1) {
           LineFind f = find_line(ds16(uint16_t(q + 1)));
@@ -415,7 +413,7 @@ Err resolve_line_references() {
           ds8(q, 0xF4);
           ds16(uint16_t(q + 1), uint16_t(f.rec + kRecHeader));
           g_prog.refs_resolved = true;
-        } else if (t != kThen && t != kElse && r != 0xF5 && !(t == kRestore && r == '#')) {
+        } else if (t != tok::Then && t != tok::Else && r != 0xF5 && !(t == tok::Restore && r == '#')) {
           return Err::NoSuchLine;
         }
       }

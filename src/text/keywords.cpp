@@ -8,7 +8,8 @@
 #include <array>
 #include <string_view>
 
-#include "startup/machine.h"
+#include "core/tokens.h"
+#include "core/machine.h"
 
 namespace tv::text {
 
@@ -151,7 +152,6 @@ constexpr auto kIndexB = make_index(kTableB);
 constexpr auto kIndexC = make_index(kTableC);
 constexpr auto kIndexD = make_index(kTableD);
 
-constexpr uint8_t kFn = 0xB3;
 
 inline bool is_letter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 inline bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
@@ -173,7 +173,7 @@ KeywordMatch match_in(const Indexed<N>& ix, bool folded, bool table_a, uint16_t 
     KeywordMatch m{true, e.code, uint8_t(e.text.size())};
     if (!folded) return m;  // table B takes any match
     char last = e.text.back();
-    if ((table_a && e.code == kFn) || last == '(' || last == '{') return m;
+    if ((table_a && e.code == tok::Fn) || last == '(' || last == '{') return m;
     uint8_t next = ds8(uint16_t(p + e.text.size()));
     if (!(is_letter(next) || is_digit(next) || next == '$' || next == '{')) return m;
   }

@@ -11,20 +11,16 @@
 #include "arith/vars.h"
 #include "console/console.h"
 #include "funcs/decimal.h"
-#include "startup/machine.h"
+#include "core/tokens.h"
+#include "core/machine.h"
 #include "text/store.h"
 #include "text/text.h"
-#include "text/tokens.h"
+#include "core/token_kinds.h"
 
 namespace tv::text {
 
 namespace {
 
-constexpr uint8_t kColon = 0xC0, kSemicolon = 0xC1, kComma = 0xC2, kRange = 0xC3;
-constexpr uint8_t kEquals = 0xD1, kPlus = 0xDD, kMod = 0xE7;
-constexpr uint8_t kRem = 0x98, kPrint = 0x99, kLprint = 0x9A, kImag = 0x9E, kReturn = 0x95;
-constexpr uint8_t kRes = 0xA3, kLocate = 0xAC, kElseIf = 0xAF, kFn = 0xB3, kHex = 0xBB;
-constexpr uint8_t kEval = 0xBC, kScreen = 0xCA;
 constexpr uint8_t kDate = 0x99, kTime = 0x9A, kConsole = 0xAE;         // after 0x80
 constexpr uint8_t kDefseg = 0x82, kGlocate = 0x88, kGcolor = 0x8A;     // after 0xB2
 constexpr int kMaxLiteralWords = 540;
@@ -74,7 +70,7 @@ class Writer {
 // of the line, so a damaged or truncated record is never read beyond it.
 struct Reader {
   uint16_t limit;
-  uint8_t at(uint32_t p) const { return p < limit ? ds8(uint16_t(p)) : kCR; }
+  uint8_t at(uint32_t p) const { return p < limit ? ds8(uint16_t(p)) : tok::CR; }
 };
 
 void write_decimal(Writer& w, uint32_t v) {
@@ -179,19 +175,19 @@ uint32_t token_end(const Reader& r, uint8_t t, uint32_t p) {
 void write_keyword_a(Writer& w, const Reader& r, uint8_t code, uint32_t after) {
   const char* text = keyword_text(Table::A, code);
   if (!text) return;
-  bool no_space_before = code == kImag || code == kRes || code == kFn || code == kHex;
+  bool no_space_before = code == tok::ImagUnit || code == tok::Res || code == tok::Fn || code == tok::HexLiteral;
   if (!no_space_before && !w.after_separator()) w.space();
   w.put(text);
   switch (code) {
-    case kReturn: case kRes: case kFn: case kImag: case kEval:
+    case tok::Return: case tok::Res: case tok::Fn: case tok::ImagUnit: case tok::Eval:
       return;
-    case kPrint: case kLprint:
-      if (r.at(after) == kPlus && r.at(after + 1) == '"') return;
+    case tok::Print: case tok::Lprint:
+      if (r.at(after) == tok::Plus && r.at(after + 1) == '"') return;
       w.space();
       return;
-    case kLocate: case kScreen:
+    case tok::Locate: case tok::Screen:
       // Two spaces before a comma, which takes one back: "locate ,1".
-      if (r.at(after) == kComma) {
+      if (r.at(after) == tok::Comma) {
         w.put(' ');
         w.put(' ');
         return;
@@ -213,7 +209,7 @@ void write_prefixed(Writer& w, const Reader& r, Table table, uint8_t code, uint3
   if (space_before && !w.after_separator()) w.space();
   w.put(text);
   if (!space_after) return;
-  if (two_before_comma && next && r.at(next) == kComma) {
+  if (two_before_comma && next && r.at(next) == tok::Comma) {
     w.put(' ');
     w.put(' ');
   } else {
@@ -237,12 +233,12 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
   w.put(num);
   uint32_t p = uint32_t(rec) + 5;
   // A line that begins with ':' gets one more space, which the colon takes back.
-  int indent = ds8(uint16_t(rec + 4)) + (r.at(p) == kColon ? 1 : 0);
+  int indent = ds8(uint16_t(rec + 4)) + (r.at(p) == tok::Colon ? 1 : 0);
   for (int i = 0; i < indent; ++i) w.put(' ');
   bool after_fn = false;
   for (;;) {
     const uint8_t t = r.at(p);
-    if (t == kCR) break;
+    if (t == tok::CR) break;
     const bool fn_before = after_fn;
     after_fn = false;
     uint32_t next = 0;
@@ -250,7 +246,7 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
       w.put(t);
       for (next = p + 1;; ++next) {
         uint8_t b = r.at(next);
-        if (b == kCR) break;
+        if (b == tok::CR) break;
         w.put(b);
         if (b == '"') {
           ++next;
@@ -281,7 +277,7 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
       uint8_t after = r.at(next);
       if ((t & 1) == 0) {
         w.put('(');
-        if (after == kCR || after == kColon || after == kComma || after == ')') w.put(')');
+        if (after == tok::CR || after == tok::Colon || after == tok::Comma || after == ')') w.put(')');
       } else if (after == '(') {
         w.put(' ');
       }
@@ -303,14 +299,14 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
       if (!fn_before) w.put('*');
       write_name(w, g_mem + kDataBase + uint16_t(p + 2), n);
       uint8_t after = r.at(next);
-      if (!(after == kCR || after == '(' || after == ')' || after == kComma)) w.put(':');
-    } else if (t == kHex) {
+      if (!(after == tok::CR || after == '(' || after == ')' || after == tok::Comma)) w.put(':');
+    } else if (t == tok::HexLiteral) {
       next = write_hex(w, r, p + 1);
-    } else if (t == kColon || t == kSemicolon || t == kComma || t == kRange || t == kEquals) {
+    } else if (t == tok::Colon || t == tok::Semicolon || t == tok::Comma || t == tok::Range || t == tok::Equal) {
       w.take_back_space();
       w.put(keyword_text(Table::B, t));
       next = p + 1;
-    } else if (t == kMod) {
+    } else if (t == tok::Mod) {
       if (arith::g_set.school) {
         w.space();
         w.put("mod");
@@ -322,21 +318,21 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
     } else if (t >= 0xD2 && t <= 0xEF) {
       if (const char* text = keyword_text(Table::B, t)) w.put(text);
       next = p + 1;
-    } else if (t == kRem) {
+    } else if (t == tok::Rem) {
       if (!w.after_separator()) w.space();
       w.put('\'');
-      for (uint32_t q = p + 3; r.at(q) != kCR; ++q) w.put(r.at(q));
+      for (uint32_t q = p + 3; r.at(q) != tok::CR; ++q) w.put(r.at(q));
       break;
     } else if (kTokKind[t] == TokKind::Bad) {
       break;
     } else {
       next = token_end(r, t, p);
-      if (t == kElseIf || t == 0xB0) {
-        if (t == kElseIf) write_keyword_a(w, r, t, next);
+      if (t == tok::Elseif || t == 0xB0) {
+        if (t == tok::Elseif) write_keyword_a(w, r, t, next);
       } else if (next) {
         write_keyword_a(w, r, t, next);
       }
-      after_fn = t == kFn;
+      after_fn = t == tok::Fn;
     }
     if (!next) break;
     p = next;

@@ -1,11 +1,12 @@
 // The program store: line records in the program area, the label table, and
 // the undoing of the rewrites execution makes in the text.
+#include "core/tokens.h"
 #include "arith/arith.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "text/store.h"
 #include "text/text.h"
-#include "text/tokens.h"
+#include "core/token_kinds.h"
 
 namespace tv::text {
 
@@ -26,7 +27,7 @@ void for_each_token(F f) {
     for (uint16_t p = uint16_t(rec + kRecHeader); p < cr;) {
       uint8_t t = ds8(p);
       f(t, p);
-      if (t == 0x98 || t == kCR) break;
+      if (t == 0x98 || t == tok::CR) break;
       p = skip_token(t, uint16_t(p + 1));
     }
   }
@@ -39,10 +40,10 @@ uint16_t pending_record_length() {
   for (;;) {
     if (p >= kMachineStack) raise(Err::LineTooLong);
     uint8_t t = ds8(p);
-    if (t == kCR) return uint16_t(p + 1 - kLineTokBuf);
+    if (t == tok::CR) return uint16_t(p + 1 - kLineTokBuf);
     if (t == 0x98) {  // comment text runs to the carriage return
       p = uint16_t(p + 3);
-      while (p < kMachineStack && ds8(p) != kCR) ++p;
+      while (p < kMachineStack && ds8(p) != tok::CR) ++p;
       continue;
     }
     p = skip_token(t, uint16_t(p + 1));

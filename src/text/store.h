@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "text/text.h"
 
 namespace tv::text {

@@ -124,7 +124,7 @@ void unresolve_text();        // unbind variables, unresolve references, clear c
 
 }  // namespace tv::text
 
-#include "startup/machine.h"
+#include "core/machine.h"
 
 namespace tv::text {
 inline uint16_t free_text_bytes() { return uint16_t(kTextAreaEnd - g_prog.end); }

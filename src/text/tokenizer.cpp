@@ -11,12 +11,13 @@
 #include <array>
 
 #include "funcs/digits.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/tokens.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "startup/startup.h"
 #include "text/keywords.h"
 #include "text/text.h"
-#include "text/tokens.h"
+#include "core/token_kinds.h"
 
 namespace tv::text {
 
@@ -69,11 +70,6 @@ constexpr std::array<After, 256> make_after_c() {
 constexpr std::array<After, 256> kAfterA = make_after_a();
 constexpr std::array<After, 256> kAfterC = make_after_c();
 
-constexpr uint8_t kCodeRem = 0x98;
-constexpr uint8_t kCodePrint = 0x99;
-constexpr uint8_t kCodeImag = 0x9E;
-constexpr uint8_t kCodeFn = 0xB3;
-constexpr uint8_t kCodeHex = 0xBB;
 
 class Tokenizer {
  public:
@@ -136,8 +132,8 @@ class Tokenizer {
     for (;;) {
       skip_blanks();
       uint8_t c = peek();
-      if (c == kCR) {
-        put(kCR);
+      if (c == tok::CR) {
+        put(tok::CR);
         return;
       }
       if (c >= 0x80) {
@@ -166,7 +162,7 @@ class Tokenizer {
           fractions();
         } else {  // a period alone stands for `fn`
           ++in_;
-          put(kCodeFn);
+          put(tok::Fn);
           after_fn();
         }
         continue;
@@ -174,7 +170,7 @@ class Tokenizer {
       if (is_digit(c)) {
         if (c == '0' && (peek(1) | 0x20) == 'x') {
           in_ += 2;
-          put(kCodeHex);
+          put(tok::HexLiteral);
           hex_literal();
         } else {
           integer_literal(false);
@@ -192,18 +188,18 @@ class Tokenizer {
   bool keyword(uint8_t c) {
     if (c == '#' && (peek(1) | 0x20) == 'i') {
       in_ += 2;
-      put(kCodeImag);
+      put(tok::ImagUnit);
       return false;
     }
     if (c == '?') {
       ++in_;
-      put(kCodePrint);
+      put(tok::Print);
       return false;
     }
     if (c == '\'') {
       ++in_;
-      put(kCodeRem);
-      return after(kAfterA[kCodeRem]);
+      put(tok::Rem);
+      return after(kAfterA[tok::Rem]);
     }
     Table t = is_letter(c) || (c == '*' && peek(1) == '*') ? Table::A : Table::B;
     KeywordMatch m = match_keyword(t, in_);
@@ -261,8 +257,8 @@ class Tokenizer {
         break;
       case After::Rem:
         put16(0);
-        for (uint8_t b; (b = peek()) != kCR; ++in_) put(b == 0 ? ' ' : b);
-        put(kCR);
+        for (uint8_t b; (b = peek()) != tok::CR; ++in_) put(b == 0 ? ' ' : b);
+        put(tok::CR);
         return true;
       case After::Fn:
         after_fn();
@@ -304,7 +300,7 @@ class Tokenizer {
     for (;;) {
       uint8_t c = peek();
       if (!is_name_char(c)) break;
-      uint16_t w = is_lead_byte(c) && peek(1) != kCR ? 2 : 1;
+      uint16_t w = is_lead_byte(c) && peek(1) != tok::CR ? 2 : 1;
       if (!cut && n + w <= max) {
         for (uint16_t k = 0; k < w; ++k) {
           uint16_t at = uint16_t(dst + n + k);
@@ -421,7 +417,7 @@ class Tokenizer {
   void string_literal() {
     for (;;) {
       uint8_t b = peek();
-      if (b == kCR) {
+      if (b == tok::CR) {
         put('"');
         return;
       }
@@ -440,7 +436,7 @@ class Tokenizer {
 Tokenized tokenize() {
   // The text ends in a carriage return; one more at the end of the buffer
   // keeps every scan inside it whatever the buffer holds.
-  ds8(uint16_t(kInputText + kInputMax - 1), kCR);
+  ds8(uint16_t(kInputText + kInputMax - 1), tok::CR);
   Tokenizer t(kInputText, kLineTokBuf);
   t.put16(0);
   t.skip_blanks();
@@ -473,7 +469,7 @@ uint16_t skip_token(uint8_t tok, uint16_t after) {
       for (uint32_t i = 0; i < 0x10000; ++i, ++after) {
         uint8_t b = ds8(after);
         if (b == '"') return uint16_t(after + 1);
-        if (b == kCR) return after;
+        if (b == tok::CR) return after;
       }
       return after;
     case TokKind::Prefix:
@@ -484,7 +480,7 @@ uint16_t skip_token(uint8_t tok, uint16_t after) {
       uint16_t target = ds16(after);
       if (target) return target;
       after = uint16_t(after + 2);
-      for (uint32_t i = 0; i < 0x10000 && ds8(after) != kCR; ++i) ++after;
+      for (uint32_t i = 0; i < 0x10000 && ds8(after) != tok::CR; ++i) ++after;
       return after;
     }
     case TokKind::Long:

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "arith/arith.h"
-#include "startup/error.h"
+#include "core/error.h"
 #include "text/text.h"
 
 namespace tvtest {

@@ -13,8 +13,8 @@
 #include "console/internal.h"
 #include "exec/exec.h"
 #include "host/host.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/error.h"
+#include "core/machine.h"
 
 namespace console_test {
 

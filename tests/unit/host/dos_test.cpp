@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "startup/machine.h"
+#include "core/machine.h"
 
 namespace dos = tv::host::dos;
 

@@ -10,7 +10,7 @@
 
 #include "funcs/constants.h"
 #include "host/host.h"
-#include "startup/machine.h"
+#include "core/machine.h"
 
 namespace {
 

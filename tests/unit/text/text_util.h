@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "text/text.h"
 
 namespace tt {

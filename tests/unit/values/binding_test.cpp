@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "arith/vars.h"
-#include "startup/error.h"
+#include "core/error.h"
 #include "startup/startup.h"
 #include "text/text.h"
 #include "text/text_util.h"

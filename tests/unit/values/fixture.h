@@ -16,8 +16,8 @@
 #include "console/internal.h"
 #include "exec/exec.h"
 #include "host/host.h"
-#include "startup/error.h"
-#include "startup/machine.h"
+#include "core/error.h"
+#include "core/machine.h"
 #include "startup/startup.h"
 #include "text/text.h"
 

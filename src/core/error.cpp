@@ -1,4 +1,4 @@
-#include "startup/error.h"
+#include "core/error.h"
 
 namespace tv {
 

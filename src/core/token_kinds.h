@@ -1,12 +1,12 @@
-// Token classes for stepping over tokens (internal to the program text code).
+// Token classes: what follows each token byte, for stepping over tokens.
 #pragma once
 
 #include <array>
+
+#include "core/cp932.h"
 #include <cstdint>
 
-namespace tv::text {
-
-inline constexpr uint8_t kCR = 0x0D;
+namespace tv {
 
 // What follows a token byte.
 enum class TokKind : uint8_t {
@@ -48,7 +48,5 @@ inline constexpr std::array<TokKind, 256> kTokKind = make_tok_kinds();
 // Table C codes followed by a cache field (`and{`, `or{`).
 inline bool prefix_has_cache(uint8_t code) { return code == 0xE7 || code == 0xE8; }
 
-// Shift-JIS lead bytes: the byte after one is its trail byte.
-inline bool is_lead_byte(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
-}  // namespace tv::text
+}  // namespace tv

@@ -1,0 +1,20 @@
+// Statements of array blocks, printer copies, expanded-memory arrays and program inspection: each raises the syntax error until its
+// subsystem defines it (delete the line here when it does).
+#include "core/error.h"
+#include "exec/handlers.h"
+
+namespace tv::exec {
+
+void stmt_block() { raise(Err::Syntax); }
+void stmt_vxref() { raise(Err::Syntax); }
+void stmt_lvxref() { raise(Err::Syntax); }
+void stmt_vlist() { raise(Err::Syntax); }
+void stmt_lvlist() { raise(Err::Syntax); }
+void stmt_copy() { raise(Err::Syntax); }
+void stmt_xref() { raise(Err::Syntax); }
+void stmt_lxref() { raise(Err::Syntax); }
+void stmt_useema() { raise(Err::Syntax); }
+void stmt_emaword() { raise(Err::Syntax); }
+void stmt_ema_assign() { raise(Err::Syntax); }
+
+}  // namespace tv::exec
