@@ -451,8 +451,8 @@ void FrontEnd::paint_live(const Snapshot& s) {
   if (small) {
     char msg[160];
     std::snprintf(msg, sizeof msg,
-                  "terminal %dx%d is smaller than the %dx%d screen: rows %d-%d, columns %d-%d shown",
-                  tw, th, s.cols, s.rows, org_row_ + 1, org_row_ + vr, org_col_ + 1, org_col_ + vc);
+                  "screen %dx%d > terminal %dx%d: rows %d-%d, columns %d-%d",
+                  s.cols, s.rows, tw, th, org_row_ + 1, org_row_ + vr, org_col_ + 1, org_col_ + vc);
     status_line(msg);
   }
   bool hidden = s.shape & 0x2000;
