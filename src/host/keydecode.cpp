@@ -1,4 +1,5 @@
 // The key decoder: escape sequences of terminals, UTF-8, Enter and Backspace.
+#include "core/cp932.h"
 #include "host/keydecode.h"
 
 #include <cstring>
@@ -265,7 +266,6 @@ size_t KeyDecoder::escape(const uint8_t* p, size_t n, bool more, std::vector<int
 }
 
 namespace {
-bool is_lead(uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 void push_replacement(std::vector<int>& out) {
   out.push_back(kReplacement[0]);
   out.push_back(kReplacement[1]);
@@ -287,7 +287,7 @@ void KeyDecoder::to_cp932(const uint8_t* p, size_t n, std::vector<int>& out) {
   size_t len = size_t(op - buf);
   auto b = [&](size_t k) { return uint8_t(buf[k]); };
   bool ok = (len == 1 && ((b(0) >= 0x20 && b(0) < 0x7F) || (b(0) >= 0xA1 && b(0) <= 0xDF))) ||
-            (len == 2 && is_lead(b(0)) && b(1) >= 0x40 && b(1) <= 0xFC && b(1) != 0x7F);
+            (len == 2 && is_lead_byte(b(0)) && b(1) >= 0x40 && b(1) <= 0xFC && b(1) != 0x7F);
   if (!ok) {
     push_replacement(out);
     return;
