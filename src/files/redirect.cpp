@@ -52,8 +52,8 @@ void input_redirect() {
 }
 
 // The next line of the file into the input line buffer, ended by a carriage
-// return (a following line feed is consumed); an end-of-file mark ends the
-// line and the file.
+// return (a following line feed is consumed) or by a line feed alone; an
+// end-of-file mark ends the line and the file.
 bool redirected_line() {
   InputRedirect& r = g_data.input;
   if (!r.handle) return false;
@@ -71,6 +71,7 @@ bool redirected_line() {
     }
     any = true;
     ++r.position;
+    if (c == '\n') break;  // a line feed alone also ends a line (host text files)
     if (c == tok::CR) {
       if (dos::read_bytes(r.handle, &c, 1, got) != dos::kOk) raise(Err::Disk);
       if (got == 1) {

@@ -119,6 +119,13 @@ bool is_dir(const std::string& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The DOS read-only attribute is the absence of every write permission bit;
+// DOS refuses to write or delete such a file, whoever runs the interpreter.
+bool read_only(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & 0222);
+}
+
 // True when the host path p, with every symbolic link followed, lies inside
 // the drive directory root (itself resolved). A path that does not resolve
 // (a dangling link) is outside: creating through it would follow the link.
@@ -328,7 +335,7 @@ int search(FindData& f) {
     uint8_t attr = 0;
     if (S_ISDIR(st.st_mode)) attr |= kAttrDirectory;
     else if (!S_ISREG(st.st_mode)) continue;
-    if (access(hp.c_str(), W_OK) != 0) attr |= kAttrReadOnly;
+    if (!(st.st_mode & 0222)) attr |= kAttrReadOnly;
     if ((attr & kAttrDirectory) && !(f.attr_mask & kAttrDirectory)) continue;
     f.attr = attr;
     f.size = S_ISDIR(st.st_mode) ? 0 : uint32_t(std::min<long long>(st.st_size, 0xFFFFFFFFll));
@@ -379,6 +386,7 @@ int open(std::string_view name, int mode, uint16_t& handle) {
   if (is_dir(r.host)) return kAccessDenied;
   int flags = (mode & 3) == kRead ? O_RDONLY : (mode & 3) == kWrite ? O_WRONLY : O_RDWR;
   if ((mode & 3) > 2) return kInvalidAccess;
+  if ((mode & 3) != kRead && read_only(r.host)) return kAccessDenied;
   int fd = ::open(r.host.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return from_errno(errno);
   return new_handle(fd, handle);
@@ -388,7 +396,7 @@ static int create_impl(std::string_view name, bool must_be_new, uint16_t& handle
   Resolved r;
   if (int e = resolve(name, r)) return e;
   if (r.exists && must_be_new) return kFileExists;
-  if (r.exists && is_dir(r.host)) return kAccessDenied;
+  if (r.exists && (is_dir(r.host) || read_only(r.host))) return kAccessDenied;
   int fd = ::open(r.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | (must_be_new ? O_EXCL : 0), 0644);
   if (fd < 0) return from_errno(errno);
   return new_handle(fd, handle);
@@ -473,7 +481,7 @@ int remove(std::string_view name) {
   Resolved r;
   if (int e = resolve(name, r)) return e;
   if (!r.exists) return kFileNotFound;
-  if (is_dir(r.host)) return kAccessDenied;
+  if (is_dir(r.host) || read_only(r.host)) return kAccessDenied;
   return ::unlink(r.host.c_str()) == 0 ? kOk : from_errno(errno);
 }
 
@@ -493,7 +501,7 @@ int get_attributes(std::string_view name, uint8_t& attr) {
   if (!r.exists) return kFileNotFound;
   attr = 0;
   if (is_dir(r.host)) attr |= kAttrDirectory;
-  if (access(r.host.c_str(), W_OK) != 0) attr |= kAttrReadOnly;
+  if (read_only(r.host)) attr |= kAttrReadOnly;
   return kOk;
 }
 

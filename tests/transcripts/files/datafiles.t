@@ -125,3 +125,115 @@ OK
 OK 
  2 
 OK 
+
+=== a hand-built binary file reads back; the written header bytes are as laid out
+args: -q
+--- file H.TQD
+QS\x00\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x01\x00\x05\x00\x05\x40\x00\x00\x00\x00\x00\x00\x00\x80\x01\x00\x01\x08ab
+--- input
+open "H" for input as #1
+input #1, a, b, c: print a; b; c; eof(1)
+restore #1: input #1, a: print a; eof(1)
+open "D" for output as #2: print #2, 5, "ab": close
+rename "D.TQD" to "D.BIN"
+open "D.BIN" for input as #1: input #1, s: close
+for i = 1 to len(s): print asc(mid(s, i, 1)); : next: print
+--- output
+OK 
+OK 
+ 5  1.5 ab 1 
+OK 
+ 5  0 
+OK 
+OK 
+OK 
+OK 
+ 81  83  0  0  0  0  0  0  4  0  0  0  0  0  0  0  1  0  5  0  1  8  97  98 
+OK 
+
+=== damaged binary files give their messages
+args: -q
+--- file BAD.TQD
+XS\x00\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00
+--- file BIG.TQD
+QS\x00\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x1d\x02
+--- file SHORT.TQD
+QS\x00\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x03\x00\x01\x00
+--- file CPX.TQD
+QS\x00\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x03\x20\x01\x00\x01\x00\x00\x00
+--- file RAT.TQD
+QS\x00\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x04\x10\x01\x00\x03\x00\x01\x80\x05\x00
+--- file P0.TQD
+QS\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00
+--- file TINY.TQD
+QS\x00
+--- input
+open "BAD" for input as #1
+open "BIG" for input as #1: input #1, a
+open "SHORT" for input as #1: input #1, a
+open "CPX" for input as #1: input #1, a
+open "RAT" for input as #1: input #1, a
+open "P0" for input as #1
+open "TINY" for input as #1
+print a
+--- output
+OK 
+ファイルの型が違います 
+異常なデータを読み込みました 
+データがもうありません 
+異常なデータを読み込みました 
+異常なデータを読み込みました 
+ファイルの型が違います 
+ファイルの型が違います 
+ 0 
+OK 
+
+=== text data files: lines with their carriage return and line feed
+args: -q
+--- file IN.TXT
+first line\x0d
+a\x0db\x0d
+last\x0d
+--- input
+open "T.TXT" for output as #2
+print #2, 1; 2
+print #2, "hello";
+print #2, using(5, 2), 3.14159, "x"
+close
+open "T.TXT" for input as #2
+input #2, a, b; c: print len(a); len(b); len(c)
+print a; b; c;
+print eof(2)
+input #2, a: print len(a); eof(2)
+close
+open "IN.TXT" for input as #3
+input #3, a, b, c: print len(a); len(b); len(c); eof(3)
+print asc(mid(b, 2, 1)); left(a, 5)
+open "T.TXT" for append as #4: print #4, "z": close
+open "T.TXT" for input as #1: input #1, a, b, c: print c;
+--- output
+OK 
+OK 
+OK 
+OK 
+OK 
+OK 
+OK 
+ 8  17  0 
+OK 
+ 1  2 
+hello    3.14	x
+OK 
+ 1 
+OK 
+ 0  1 
+OK 
+OK 
+OK 
+ 12  5  6  1 
+OK 
+ 13 first
+OK 
+OK 
+z
+OK 
