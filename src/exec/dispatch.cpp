@@ -171,7 +171,7 @@ constexpr Route<Handler> kRoutesD[] = {
     {tok::d::Rename, files::stmt_rename},
     {tok::d::Help, stmt_help},
     {tok::d::Modulus, stmt_modulus},
-    {tok::d::Doscmd, stmt_doscmd},
+    {tok::d::Doscmd, files::stmt_doscmd},
     {tok::d::Pause, stmt_pause},
     {tok::d::School, stmt_school},
     {tok::d::Def, stmt_def},

@@ -120,7 +120,6 @@ void stmt_on();
 void stmt_pokes();
 void stmt_help();
 void stmt_modulus();
-void stmt_doscmd();
 void stmt_pause();
 void stmt_school();
 void stmt_def();

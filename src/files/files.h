@@ -83,5 +83,6 @@ void stmt_file3_paren();
 void stmt_file1();  // file1 alone: the syntax error
 void stmt_file2();
 void stmt_file3();
+void stmt_doscmd();
 
 }  // namespace tv::files

@@ -179,6 +179,20 @@ void start() {
   }
 }
 
+void terminal_suspend() {
+  if (!g_curses) return;
+  def_prog_mode();
+  endwin();
+}
+
+void terminal_resume() {
+  if (!g_curses) return;
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  refresh();
+  g_disp.dirty = true;
+}
+
 void terminal_stop() {
   if (!g_curses) return;
   g_curses = false;
