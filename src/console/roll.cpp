@@ -171,5 +171,13 @@ void highlight_cells(int row, int col, int n, bool on) {
 }
 
 uint8_t cell_char(int row, int col) { return cell_ch(row, col); }
+uint16_t screen_cell(int row, int col) {
+  ensure_screen();
+  return cell(row, col);
+}
+void set_screen_cell(int row, int col, uint16_t v) {
+  ensure_screen();
+  put_cell(row, col, v);
+}
 
 }  // namespace tv::console

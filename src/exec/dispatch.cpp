@@ -169,7 +169,7 @@ constexpr Route<Handler> kRoutesD[] = {
     {tok::d::On, stmt_on},
     {tok::d::Pokes, stmt_pokes},
     {tok::d::Rename, files::stmt_rename},
-    {tok::d::Help, stmt_help},
+    {tok::d::Help, files::stmt_help},
     {tok::d::Modulus, stmt_modulus},
     {tok::d::Doscmd, files::stmt_doscmd},
     {tok::d::Pause, stmt_pause},

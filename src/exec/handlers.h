@@ -118,7 +118,6 @@ void stmt_gcolor();
 void stmt_roll();
 void stmt_on();
 void stmt_pokes();
-void stmt_help();
 void stmt_modulus();
 void stmt_pause();
 void stmt_school();

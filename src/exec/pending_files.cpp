@@ -7,6 +7,5 @@ namespace tv::exec {
 
 void stmt_freeze() { raise(Err::Syntax); }
 void stmt_melt() { raise(Err::Syntax); }
-void stmt_help() { raise(Err::Syntax); }
 
 }  // namespace tv::exec
