@@ -138,19 +138,34 @@ void draw_window(const std::vector<std::string>& lines, std::vector<uint16_t>& u
   }
 }
 
-}  // namespace
-
-void show_help(const std::string& keyword) {
+bool resident() {
   const arith::VarStore& vs = arith::g_vs;
-  if (uint32_t(vs.top) < uint32_t(vs.array_end) + g_layout.screen_copy_paras + kHelpParagraphs) raise(Err::Cannot);
-  if (!load_help()) raise(Err::Cannot);
-  std::vector<uint16_t> under;
+  return uint32_t(vs.top) >= uint32_t(vs.array_end) + g_layout.screen_copy_paras + kHelpParagraphs && load_help();
+}
+
+void window(const std::string& keyword);
+
+// The keyword help key of the line editor: nothing when the help program
+// is not there.
+void key_help(const std::string& word) {
+  if (resident()) window(word);
+}
+const bool g_hook_installed = (console::set_help_hook(key_help), true);
+
+void window(const std::string& keyword) {  std::vector<uint16_t> under;
   int top, rows, left, cols;
   draw_window(help_lines(keyword, console::screen_columns() - 8), under, top, rows, left, cols);
   if (console::read_key() == 0) console::read_key();
   size_t i = 0;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) console::set_screen_cell(top + r, left + c, under[i++]);
+}
+
+}  // namespace
+
+void show_help(const std::string& keyword) {
+  if (!resident()) raise(Err::Cannot);
+  window(keyword);
 }
 
 void stmt_help() {

@@ -39,3 +39,22 @@ he+--------------------------------------------------------------------------+
   | doscmd help freeze melt save load run list new for while repeat if goto  |
   | gosub point word modpow gcd isqrt nxtprm len mid cls locate system       |
   +--------------------------------------------------------------------------+
+
+=== the keyword help key takes the next key for its window (the Enter is not seen)
+args: -q
+--- input
+print modpow\x1c
+--- output
+OK 
+--- screen
+OK
+print modpow
+
+=== after the key the line is edited on
+args: -q
+--- input
+print isqrt(9)\e[D\e[D\e[D\x1c 
+--- output
+OK 
+ 3 
+OK 
