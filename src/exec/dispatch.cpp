@@ -5,6 +5,7 @@
 #include "exec/control.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "files/files.h"
 #include "core/dispatch_table.h"
 #include "core/error.h"
 #include "core/machine.h"
@@ -113,11 +114,11 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::Vchg, stmt_vchg},
     {tok::c::Revive, stmt_revive},
     {tok::c::Append, stmt_append},
-    {tok::c::Open, stmt_open},
-    {tok::c::Close, stmt_close},
-    {tok::c::Set, stmt_set},
+    {tok::c::Open, files::stmt_open},
+    {tok::c::Close, files::stmt_close},
+    {tok::c::Set, files::stmt_set},
     {tok::c::Edit, stmt_edit},
-    {tok::c::Kill, stmt_kill},
+    {tok::c::Kill, files::stmt_kill},
     {tok::c::Width, stmt_width},
     {tok::c::Bload, stmt_bload},
     {tok::c::Tron, stmt_tron},
@@ -139,12 +140,12 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::Console, stmt_console},
     {tok::c::Put, stmt_put},
     {tok::c::Mid, stmt_mid_assign},
-    {tok::c::File1Elem, stmt_file1_paren},
-    {tok::c::File1, stmt_file1},
-    {tok::c::File2Elem, stmt_file2_paren},
-    {tok::c::File2, stmt_file2},
-    {tok::c::File3Elem, stmt_file3_paren},
-    {tok::c::File3, stmt_file3},
+    {tok::c::File1Elem, files::stmt_file1_paren},
+    {tok::c::File1, files::stmt_file1},
+    {tok::c::File2Elem, files::stmt_file2_paren},
+    {tok::c::File2, files::stmt_file2},
+    {tok::c::File3Elem, files::stmt_file3_paren},
+    {tok::c::File3, files::stmt_file3},
     {tok::c::Ema, stmt_ema_assign},
     {tok::c::Get, stmt_get},
     {tok::c::Member, stmt_member_assign},
@@ -167,10 +168,10 @@ constexpr Route<Handler> kRoutesD[] = {
     {tok::d::Roll, stmt_roll},
     {tok::d::On, stmt_on},
     {tok::d::Pokes, stmt_pokes},
-    {tok::d::Rename, stmt_rename},
-    {tok::d::Help, stmt_help},
+    {tok::d::Rename, files::stmt_rename},
+    {tok::d::Help, files::stmt_help},
     {tok::d::Modulus, stmt_modulus},
-    {tok::d::Doscmd, stmt_doscmd},
+    {tok::d::Doscmd, files::stmt_doscmd},
     {tok::d::Pause, stmt_pause},
     {tok::d::School, stmt_school},
     {tok::d::Def, stmt_def},

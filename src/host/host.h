@@ -146,6 +146,15 @@ void bell();
 void printer_put(uint8_t c);
 
 // ---------------------------------------------------------------------------
+// Other programs (doscmd). The interpreter's output is flushed and the
+// terminal front end suspended while the program runs, in the host directory
+// dir. With a command (code page 932), /bin/sh -c runs it; without one the
+// shell named by COMSPEC, else SHELL, else /bin/sh, runs interactively. In
+// batch mode the program reads no standard input and its standard error
+// goes to standard output. The exit status is not reported.
+void run_shell(const std::string& dir, const std::string* command);
+
+// ---------------------------------------------------------------------------
 // Files, by host path (the DOS name layer above maps DOS names to these).
 // Reads up to max bytes of a whole file; returns the count, or -1 when the
 // file cannot be opened.

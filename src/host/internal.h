@@ -9,6 +9,9 @@ namespace tv::host {
 void transcript_flush();
 void printer_close();
 void terminal_stop();
+// The front end leaves the terminal to another program and takes it back.
+void terminal_suspend();
+void terminal_resume();
 // Batch input ran out while a key was awaited.
 [[noreturn]] void input_exhausted();
 

@@ -719,6 +719,20 @@ void start() {
   std::atexit([] { terminal_stop(); });
 }
 
+void terminal_suspend() {
+  if (!g_curses) return;
+  def_prog_mode();
+  endwin();
+}
+
+void terminal_resume() {
+  if (!g_curses) return;
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  refresh();
+  g_disp.dirty = true;
+}
+
 void terminal_stop() {
   if (!g_active) return;
   g_active = false;
