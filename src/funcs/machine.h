@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace tv::funcs {
 
@@ -31,6 +32,15 @@ struct FarAddr {
   uint16_t seg, off;
 };
 FarAddr variable_address();
+
+// bload's file name: reads the string operand at the text pointer by the
+// file-name rules with the default extension "TQB" and returns the DOS
+// name (empty when there is no usable name). The file layer installs it.
+using BloadNameHook = std::string (*)();
+void set_bload_name_hook(BloadNameHook h);
+
+// A routine that runs this many instructions is stopped ("できません").
+inline constexpr uint64_t kRoutineInstructionLimit = 100000000;
 
 // Handlers (functions).
 void fn_dir_text();    // dir, files: current drive and directory

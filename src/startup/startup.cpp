@@ -181,6 +181,7 @@ void start_up(int argc, char** argv) {
   l.delay_calibration = 0xFFFF;
   host::bios_ticks();
   funcs::machine_init();
+  funcs::set_bload_name_hook([]() { return files::get_file_name("TQB").name; });
   // 11. Constants file (the drives are set up first: it may come from A:).
   host::dos::init();
   if (!funcs::load_constants()) start_up_failure("TQCONST7.DAT がありません。");
