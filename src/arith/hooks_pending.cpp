@@ -6,7 +6,6 @@
 
 namespace tv::arith {
 
-void clr_time() { raise(Err::Syntax); }
 void clr_block() { raise(Err::Syntax); }
 void clr_ema() { raise(Err::Syntax); }
 

@@ -6,6 +6,7 @@
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "files/files.h"
+#include "funcs/machine.h"
 #include "core/dispatch_table.h"
 #include "core/error.h"
 #include "core/machine.h"
@@ -70,7 +71,7 @@ constexpr Route<Handler> kRoutesA[] = {
     {tok::Nop, stmt_nop},
     {tok::Locate, stmt_locate},
     {tok::Llocate, stmt_llocate},
-    {tok::Call, stmt_call},
+    {tok::Call, funcs::stmt_call},
     {tok::Elseif, stmt_elseif},
     {tok::ElseIfIf, stmt_elseif_if},
     {tok::Strinput, stmt_strinput},
@@ -120,7 +121,7 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::Edit, stmt_edit},
     {tok::c::Kill, files::stmt_kill},
     {tok::c::Width, stmt_width},
-    {tok::c::Bload, stmt_bload},
+    {tok::c::Bload, funcs::stmt_bload},
     {tok::c::Tron, stmt_tron},
     {tok::c::Troff, stmt_troff},
     {tok::c::Cont, stmt_cont},
@@ -155,10 +156,10 @@ constexpr Route<Handler> kRoutesC[] = {
 // Codes after the 0xB2 prefix.
 constexpr Route<Handler> kRoutesD[] = {
     {tok::d::Key, stmt_key},
-    {tok::d::Out, stmt_out},
-    {tok::d::Defseg, stmt_defseg},
-    {tok::d::Poke, stmt_poke},
-    {tok::d::Pokew, stmt_pokew},
+    {tok::d::Out, funcs::stmt_out},
+    {tok::d::Defseg, funcs::stmt_defseg},
+    {tok::d::Poke, funcs::stmt_poke},
+    {tok::d::Pokew, funcs::stmt_pokew},
     {tok::d::Gsave, stmt_gsave},
     {tok::d::Gload, stmt_gload},
     {tok::d::Gprint, stmt_gprint},
@@ -167,7 +168,7 @@ constexpr Route<Handler> kRoutesD[] = {
     {tok::d::Gcolor, stmt_gcolor},
     {tok::d::Roll, stmt_roll},
     {tok::d::On, stmt_on},
-    {tok::d::Pokes, stmt_pokes},
+    {tok::d::Pokes, funcs::stmt_pokes},
     {tok::d::Rename, files::stmt_rename},
     {tok::d::Help, files::stmt_help},
     {tok::d::Modulus, stmt_modulus},

@@ -282,19 +282,6 @@ void transcript_flush() {
 // ---------------------------------------------------------------------------
 // Time.
 
-uint32_t bios_ticks() {
-  struct timeval tv;
-  gettimeofday(&tv, nullptr);
-  struct tm lt;
-  time_t t = tv.tv_sec;
-  localtime_r(&t, &lt);
-  double secs = lt.tm_hour * 3600.0 + lt.tm_min * 60.0 + lt.tm_sec + tv.tv_usec / 1e6;
-  uint32_t ticks = uint32_t(secs * 1193180.0 / 65536.0);
-  wr16(bios_lin(kBiosTicks), uint16_t(ticks));
-  wr16(bios_lin(kBiosTicks + 2), uint16_t(ticks >> 16));
-  return ticks;
-}
-
 void wait_ticks(uint32_t n) {
   if (n == 0) return;
   double secs = double(n) * 65536.0 / 1193180.0;
@@ -318,16 +305,6 @@ void wait_ticks(uint32_t n) {
     left.tv_sec = time_t(ns / 1000000000LL);
     left.tv_nsec = long(ns % 1000000000LL);
   }
-}
-
-DateTime now() {
-  struct timeval tv;
-  gettimeofday(&tv, nullptr);
-  struct tm lt;
-  time_t t = tv.tv_sec;
-  localtime_r(&t, &lt);
-  return DateTime{lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour,
-                  lt.tm_min,        lt.tm_sec,     int(tv.tv_usec / 10000)};
 }
 
 // ---------------------------------------------------------------------------
