@@ -5,6 +5,7 @@ A file holds one or more cases:
 
     === name of the case
     args: -q                      (optional: options and words for telvar)
+    env: NAME=VALUE               (optional, repeatable: an environment variable)
     --- input
     lines typed at the keyboard
     --- output
@@ -35,7 +36,7 @@ def parse(path):
         for raw in f.read().split("\n"):
             if raw.startswith("=== "):
                 cur = {"name": raw[4:].strip(), "args": [], "input": [], "output": None, "screen": None,
-                       "files": {}}
+                       "files": {}, "env": {}}
                 cases.append(cur)
                 section = None
                 continue
@@ -47,6 +48,10 @@ def parse(path):
             if raw in ("--- input", "--- output", "--- screen"):
                 section = raw[4:]
                 cur[section] = []
+                continue
+            if raw.startswith("env:") and section is None:
+                name, _, value = raw[4:].strip().partition("=")
+                cur["env"][name] = value
                 continue
             if raw.startswith("--- file "):
                 section = ("file", raw[9:].strip())
@@ -99,7 +104,9 @@ def main():
                     f.write(b"".join(unescape(l) + b"\n" for l in trim_section(lines)))
             dump = os.path.join(tmp, "screen.txt")
             args = [telvar, "--batch", f"--dump-screen={dump}"] + c["args"]
-            p = subprocess.run(args, input=inp, capture_output=True, cwd=tmp, timeout=60)
+            env = dict(os.environ)
+            env.update(c["env"])
+            p = subprocess.run(args, input=inp, capture_output=True, cwd=tmp, timeout=60, env=env)
             got = p.stdout.decode("utf-8", errors="replace")
             ok = True
             if c["output"] is not None:

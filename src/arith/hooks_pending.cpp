@@ -6,12 +6,6 @@
 
 namespace tv::arith {
 
-void print_file_statement() { raise(Err::Syntax); }
-void input_file_statement() { raise(Err::Syntax); }
-void restore_file_statement() { raise(Err::Syntax); }
-void input_redirect_statement() { raise(Err::Syntax); }
-bool redirected_input_line() { return false; }
-void clr_time() { raise(Err::Syntax); }
 void clr_block() { raise(Err::Syntax); }
 void clr_ema() { raise(Err::Syntax); }
 
