@@ -395,6 +395,9 @@ void load_for_run() {
   if (!load_program(Mode::Run)) throw ToPrompt{true};
 }
 
+std::string default_file_name() { return date_time_name(); }
+bool ask_overwrite() { return confirm_overwrite(); }
+
 }  // namespace tv::files
 
 namespace tv::exec {
