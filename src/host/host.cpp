@@ -38,7 +38,7 @@ std::string dir_of(const std::string& path) {
   std::fprintf(stderr,
                "telvar: unknown option '%s'\n"
                "usage: telvar [--batch] [-q] [--screen=COLSxROWS] [--dump-screen=FILE]\n"
-               "              [--dump-graphics=FILE.png] [words...]\n",
+               "              [--dump-graphics=FILE.png] [--window] [words...]\n",
                bad);
   std::exit(2);
 }
@@ -76,6 +76,8 @@ void parse_args(int argc, char** argv) {
         g_opt.quiet = true;
       } else if (a.rfind("--dump-screen=", 0) == 0) {
         g_opt.dump_screen = a.substr(14);
+      } else if (a == "--window") {
+        g_opt.window = true;
       } else if (a.rfind("--dump-graphics=", 0) == 0) {
         g_opt.dump_graphics = a.substr(16);
       } else if (a.rfind("--screen=", 0) == 0) {
@@ -99,6 +101,12 @@ void parse_args(int argc, char** argv) {
   g_opt.batch = force_batch || !in_tty;
   g_opt.transcript = !out_tty;
   g_opt.interactive = !g_opt.batch && !g_opt.transcript;
+  // The window takes the keyboard: keys come from it unless standard input
+  // is a pipe (batch input), and the terminal front end does not start.
+  if (g_opt.window) {
+    g_opt.interactive = false;
+    g_opt.batch = !in_tty || force_batch;
+  }
 }
 
 void set_screen_dumper(ScreenDumper f) { g_dumper = f; }
@@ -121,6 +129,7 @@ void exit_process(int status) {
     }
   }
   if (!g_opt.dump_graphics.empty()) write_screen_png(g_opt.dump_graphics);
+  window_stop();
   std::fflush(stdout);
   std::_Exit(status);
 }

@@ -26,6 +26,7 @@ struct Options {
   bool quiet = false;        // -q: no banner and no start-up reports
   std::string dump_screen;   // --dump-screen=FILE
   std::string dump_graphics; // --dump-graphics=FILE.png: the screen as a picture at exit
+  bool window = false;       // --window: an SDL2 window shows the screen and takes the keys
   int columns = 80;          // --screen=COLSxROWS
   int rows = 25;
   std::string tail;          // the command tail in code page 932 (words joined by spaces)

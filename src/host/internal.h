@@ -35,8 +35,22 @@ struct DisplayView {
   const uint16_t* cells;  // attr << 8 | ch
   int cur_row, cur_col;
   uint16_t shape;
+  uint64_t seq;  // counts changes
 };
 DisplayView display_view();
+
+// Set while the interpreter waits for a key.
+extern volatile int g_waiting_for_key;
+
+// The SDL2 window front end (--window): started by start(); keys as
+// terminal_get_key gives them; window_poll repaints (at most 60 times a
+// second, when something changed) and takes the window's events.
+bool window_start();
+void window_stop();
+bool window_active();
+void window_poll(bool force = false);
+int window_get_key(int timeout_ms);
+void window_flush_keys();
 
 // Set by the SIGINT handler; taken by the keyboard as a Ctrl-C key.
 extern volatile int g_sigint_pending;

@@ -640,8 +640,9 @@ void start() {
   g_disp.rows = o.rows;
   g_disp.cols = o.columns;
   g_disp.cells.assign(size_t(o.rows * o.columns), 0x0720);
-  g_keep = !o.dump_graphics.empty();
+  g_keep = !o.dump_graphics.empty() || o.window;
   install_signal_handlers();
+  if (o.window && !window_start()) std::exit(2);
   if (!o.interactive) return;
 
   setlocale(LC_ALL, "");
@@ -815,7 +816,8 @@ void display_scroll_down(int top, int bottom, uint8_t fill) {
 }
 
 DisplayView display_view() {
-  return {g_disp.rows, g_disp.cols, g_disp.cells.data(), g_disp.cur_row, g_disp.cur_col, g_disp.shape};
+  return {g_disp.rows, g_disp.cols, g_disp.cells.data(), g_disp.cur_row, g_disp.cur_col, g_disp.shape,
+          g_disp.seq};
 }
 
 void display_clear() {
@@ -839,8 +841,8 @@ void display_cursor_shape(uint16_t shape) {
   ++g_disp.seq;
 }
 
-// The front end paints on its own; nothing is left to do at line starts.
-void display_poll() {}
+// The terminal front end paints on its own; the window is repainted here.
+void display_poll() { window_poll(); }
 
 void bell() {
   if (g_active) {
