@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config python3 libncurses-dev
       libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libmpfr-dev tmux
-      libx86emu-dev libpng-dev libsdl2-dev unifont xvfb)
+      libx86emu-dev libpng-dev libsdl2-dev unifont xvfb x11-apps)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
