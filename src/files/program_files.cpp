@@ -14,6 +14,7 @@
 
 #include "arith/arith.h"
 #include "console/console.h"
+#include "console/graphics_hooks.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "files/datafiles.h"
@@ -404,7 +405,10 @@ namespace tv::exec {
 
 void stmt_save() { files::save_program(false); }
 void stmt_asave() { files::save_program(true); }
-void stmt_load() { files::load_statement(files::Mode::Load); }
+void stmt_load() {
+  console::leave_graphics();  // load ends graphics mode
+  files::load_statement(files::Mode::Load);
+}
 void stmt_append() { files::load_statement(files::Mode::Append); }
 void stmt_revive() {
   if (!files::at_statement_end()) raise(Err::Syntax);
