@@ -52,6 +52,10 @@ bool redirected_input_line();
 void clr_time();
 void clr_block();
 void clr_ema();
+// `neg block` and `swap block` (text pointer after `block`), defined with the
+// array block operations.
+void neg_block();
+void swap_block();
 // The body of `coeff(` v `,` k `)` `=` x: x is on the top of the stack; the
 // result goes to the place of v (at most cap words); x is dropped.
 void coeff_assign(Place v, uint16_t cap, uint16_t k);

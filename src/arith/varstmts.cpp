@@ -130,14 +130,22 @@ void stmt_dec() {
 }
 
 void stmt_neg() {
-  each_place([](Place p) {
-    if (p.kind == Kind::Short) {
-      uint16_t w = rd16(p.addr);
-      if (w) wr16(p.addr, uint16_t(w ^ kSign));
+  for (;;) {
+    if (ds8(tp) == tok::Block) {
+      ++tp;
+      neg_block();
     } else {
-      negate(p.addr);
+      Place p = place_at_tp();
+      if (p.kind == Kind::Short) {
+        uint16_t w = rd16(p.addr);
+        if (w) wr16(p.addr, uint16_t(w ^ kSign));
+      } else {
+        negate(p.addr);
+      }
     }
-  });
+    if (ds8(tp) != tok::Comma) return;
+    ++tp;
+  }
 }
 
 void stmt_clr() {
@@ -162,6 +170,11 @@ void stmt_clr() {
 }
 
 void stmt_swap() {
+  if (ds8(tp) == tok::Block) {
+    ++tp;
+    swap_block();
+    return;
+  }
   uint8_t ta = ds8(tp);
   Place a = place_at_tp();
   if (ds8(tp) != tok::Comma) raise(Err::Syntax);

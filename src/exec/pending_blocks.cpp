@@ -5,7 +5,6 @@
 
 namespace tv::exec {
 
-void stmt_block() { raise(Err::Syntax); }
 void stmt_vxref() { raise(Err::Syntax); }
 void stmt_lvxref() { raise(Err::Syntax); }
 void stmt_vlist() { raise(Err::Syntax); }
