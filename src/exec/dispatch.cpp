@@ -5,6 +5,7 @@
 #include "exec/control.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "inspect/inspect.h"
 #include "core/dispatch_table.h"
 #include "core/error.h"
 #include "core/machine.h"
@@ -104,10 +105,10 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::Load, stmt_load},
     {tok::c::Asave, stmt_asave},
     {tok::c::Dir, stmt_dir},
-    {tok::c::Vxref, stmt_vxref},
-    {tok::c::Lvxref, stmt_lvxref},
-    {tok::c::Vlist, stmt_vlist},
-    {tok::c::Lvlist, stmt_lvlist},
+    {tok::c::Vxref, inspect::stmt_vxref},
+    {tok::c::Lvxref, inspect::stmt_lvxref},
+    {tok::c::Vlist, inspect::stmt_vlist},
+    {tok::c::Lvlist, inspect::stmt_lvlist},
     {tok::c::System, stmt_system},
     {tok::c::New, stmt_new},
     {tok::c::Vchg, stmt_vchg},
@@ -125,8 +126,8 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::Cont, stmt_cont},
     {tok::c::Copy, stmt_copy},
     {tok::c::Freeze, stmt_freeze},
-    {tok::c::Xref, stmt_xref},
-    {tok::c::Lxref, stmt_lxref},
+    {tok::c::Xref, inspect::stmt_xref},
+    {tok::c::Lxref, inspect::stmt_lxref},
     {tok::c::Beep, stmt_beep},
     {tok::c::Ldir, stmt_ldir},
     {tok::c::Melt, stmt_melt},
