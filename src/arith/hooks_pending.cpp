@@ -12,6 +12,5 @@ void restore_file_statement() { raise(Err::Syntax); }
 void input_redirect_statement() { raise(Err::Syntax); }
 bool redirected_input_line() { return false; }
 void clr_time() { raise(Err::Syntax); }
-void clr_ema() { raise(Err::Syntax); }
 
 }  // namespace tv::arith

@@ -25,9 +25,7 @@ using namespace tv::arith;
 
 namespace {
 
-constexpr uint8_t kEmaCode = 0xF5;  // ema( after the 0x80 prefix
 
-bool at_ema() { return ds8(tp) == tok::PrefixC && ds8(uint16_t(tp + 1)) == kEmaCode; }
 
 // A parsed block designator. The storage address is taken again when the
 // walk starts (index expressions may have run routines that moved arrays).
@@ -298,7 +296,7 @@ void combine_block(const Designator& d, const Designator& s, uint8_t op) {
 }  // namespace
 
 void stmt_block() {
-  if (at_ema()) {
+  if (at_ema(tp)) {
     tp = uint16_t(tp + 2);
     ema::block_statement();
     return;
@@ -331,7 +329,7 @@ namespace tv::arith {
 
 void clr_block() {
   using namespace tv::exec;
-  if (at_ema()) {
+  if (at_ema(tp)) {
     tp = uint16_t(tp + 2);
     ema::clr_block();
     return;
@@ -345,7 +343,7 @@ void clr_block() {
 
 void neg_block() {
   using namespace tv::exec;
-  if (at_ema()) {
+  if (at_ema(tp)) {
     tp = uint16_t(tp + 2);
     ema::neg_block();
     return;
@@ -366,7 +364,7 @@ void neg_block() {
 
 void swap_block() {
   using namespace tv::exec;
-  if (at_ema()) {
+  if (at_ema(tp)) {
     tp = uint16_t(tp + 2);
     ema::swap_block();
     return;

@@ -5,6 +5,7 @@
 #include "exec/control.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "ema/ema.h"
 #include "inspect/inspect.h"
 #include "core/dispatch_table.h"
 #include "core/error.h"
@@ -134,8 +135,8 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::Free, stmt_free},
     {tok::c::Randomize, stmt_randomize},
     {tok::c::Auto, stmt_auto},
-    {tok::c::Useema, stmt_useema},
-    {tok::c::Emaword, stmt_emaword},
+    {tok::c::Useema, ema::stmt_useema},
+    {tok::c::Emaword, ema::stmt_emaword},
     {tok::c::Cls, stmt_cls},
     {tok::c::Console, stmt_console},
     {tok::c::Put, stmt_put},
@@ -146,7 +147,7 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::File2, stmt_file2},
     {tok::c::File3Elem, stmt_file3_paren},
     {tok::c::File3, stmt_file3},
-    {tok::c::Ema, stmt_ema_assign},
+    {tok::c::Ema, ema::stmt_ema_assign},
     {tok::c::Get, stmt_get},
     {tok::c::Member, stmt_member_assign},
     {tok::c::Coeff, stmt_coeff_assign},

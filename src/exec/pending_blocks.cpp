@@ -6,8 +6,5 @@
 namespace tv::exec {
 
 void stmt_copy() { raise(Err::Syntax); }
-void stmt_useema() { raise(Err::Syntax); }
-void stmt_emaword() { raise(Err::Syntax); }
-void stmt_ema_assign() { raise(Err::Syntax); }
 
 }  // namespace tv::exec

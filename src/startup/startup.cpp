@@ -8,7 +8,9 @@
 #include "exec/exec.h"
 #include "files/files.h"
 #include "funcs/constants.h"
+#include "ema/ema.h"
 #include "host/dos.h"
+#include "host/ems.h"
 #include "host/host.h"
 #include "startup/command_loop.h"
 #include "core/machine.h"
@@ -55,6 +57,9 @@ void set_up_machine() {
   wr8(psp + 0x80, uint8_t(tail.size()));
   for (size_t i = 0; i < tail.size(); ++i) wr8(psp + 0x81 + uint32_t(i), uint8_t(tail[i]));
   wr8(psp + 0x81 + uint32_t(tail.size()), 13);
+
+  // The expanded-memory driver and its interrupt 67h vector.
+  host::ems::install();
 }
 
 // The command tail becomes the first input line; a name ending in ".tq" is
@@ -216,6 +221,7 @@ void exit_sequence() {
   console::reset_redirections();
   files::close_all();
   host::dos::close_all();
+  ema::release();
   console::screen_only();
   console::hide_key_line();
   host::display_cursor_shape(g_layout.start_cursor_shape);
