@@ -7,6 +7,8 @@
 #include "exec/handlers.h"
 #include "files/files.h"
 #include "funcs/machine.h"
+#include "ema/ema.h"
+#include "inspect/inspect.h"
 #include "core/dispatch_table.h"
 #include "core/error.h"
 #include "core/machine.h"
@@ -106,10 +108,10 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::Load, stmt_load},
     {tok::c::Asave, stmt_asave},
     {tok::c::Dir, stmt_dir},
-    {tok::c::Vxref, stmt_vxref},
-    {tok::c::Lvxref, stmt_lvxref},
-    {tok::c::Vlist, stmt_vlist},
-    {tok::c::Lvlist, stmt_lvlist},
+    {tok::c::Vxref, inspect::stmt_vxref},
+    {tok::c::Lvxref, inspect::stmt_lvxref},
+    {tok::c::Vlist, inspect::stmt_vlist},
+    {tok::c::Lvlist, inspect::stmt_lvlist},
     {tok::c::System, stmt_system},
     {tok::c::New, stmt_new},
     {tok::c::Vchg, stmt_vchg},
@@ -127,16 +129,16 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::Cont, stmt_cont},
     {tok::c::Copy, stmt_copy},
     {tok::c::Freeze, stmt_freeze},
-    {tok::c::Xref, stmt_xref},
-    {tok::c::Lxref, stmt_lxref},
+    {tok::c::Xref, inspect::stmt_xref},
+    {tok::c::Lxref, inspect::stmt_lxref},
     {tok::c::Beep, stmt_beep},
     {tok::c::Ldir, stmt_ldir},
     {tok::c::Melt, stmt_melt},
     {tok::c::Free, stmt_free},
     {tok::c::Randomize, stmt_randomize},
     {tok::c::Auto, stmt_auto},
-    {tok::c::Useema, stmt_useema},
-    {tok::c::Emaword, stmt_emaword},
+    {tok::c::Useema, ema::stmt_useema},
+    {tok::c::Emaword, ema::stmt_emaword},
     {tok::c::Cls, stmt_cls},
     {tok::c::Console, stmt_console},
     {tok::c::Put, stmt_put},
@@ -147,7 +149,7 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::File2, files::stmt_file2},
     {tok::c::File3Elem, files::stmt_file3_paren},
     {tok::c::File3, files::stmt_file3},
-    {tok::c::Ema, stmt_ema_assign},
+    {tok::c::Ema, ema::stmt_ema_assign},
     {tok::c::Get, stmt_get},
     {tok::c::Member, stmt_member_assign},
     {tok::c::Coeff, stmt_coeff_assign},

@@ -9,7 +9,9 @@
 #include "files/files.h"
 #include "funcs/constants.h"
 #include "funcs/machine.h"
+#include "ema/ema.h"
 #include "host/dos.h"
+#include "host/ems.h"
 #include "host/host.h"
 #include "host/machine.h"
 #include "startup/command_loop.h"
@@ -57,6 +59,9 @@ void set_up_machine() {
   wr8(psp + 0x80, uint8_t(tail.size()));
   for (size_t i = 0; i < tail.size(); ++i) wr8(psp + 0x81 + uint32_t(i), uint8_t(tail[i]));
   wr8(psp + 0x81 + uint32_t(tail.size()), 13);
+
+  // The expanded-memory driver and its interrupt 67h vector.
+  host::ems::install();
 }
 
 // The command tail becomes the first input line; a name ending in ".tq" is
@@ -219,6 +224,7 @@ void exit_sequence() {
   console::reset_redirections();
   files::close_all();
   host::dos::close_all();
+  ema::release();
   console::screen_only();
   console::hide_key_line();
   host::display_cursor_shape(g_layout.start_cursor_shape);
