@@ -20,6 +20,10 @@ using Key = uint16_t;
 int terminal_get_key(int timeout_ms);
 bool terminal_active();
 
+// Set by start_in_process.
+extern bool g_in_process;
+void keyboard_reset();
+
 // Set by the SIGINT handler; taken by the keyboard as a Ctrl-C key.
 extern volatile int g_sigint_pending;
 

@@ -34,7 +34,10 @@ bool g_ineof = false;
 // Returns false when no byte is available.
 bool fill(bool wait) {
   if (g_inpos < g_inlen) return true;
-  if (g_ineof) return false;
+  if (g_ineof || g_in_process) {
+    g_ineof = true;
+    return false;
+  }
   if (!wait) {
     struct pollfd p{0, POLLIN, 0};
     if (poll(&p, 1, 0) <= 0) return false;
@@ -255,6 +258,14 @@ void install_signal_handlers() {
 }
 
 void set_break_hook(BreakHook h) { g_break_hook = h; }
+
+void keyboard_reset() {
+  g_keys.clear();
+  g_dos_pending_scan = -1;
+  g_inpos = g_inlen = 0;
+  g_ineof = g_in_process;
+  g_sigint_pending = 0;
+}
 
 uint8_t key_read() {
   if (g_dos_pending_scan >= 0) {
