@@ -235,7 +235,7 @@ void divert_break() {
 }
 
 void count_step() {
-  if (--g_steps_left == 0) {
+  if (g_steps_left-- == 0) {
     g_normal_entry = kMain.h;
     g_entry.store(kMain.h, std::memory_order_relaxed);
     g_budget_spent();
