@@ -199,7 +199,10 @@ void bind_program_and_line() {
 
 void unbind_variables() { unbind_program(); }
 
+uint8_t g_block_active = 0;
+
 void clear_variables() {
+  g_block_active = 0;
   unbind_all();
   mem_fill(tab_lin(kVarTable), 0, kVarTableBytes);
   wr8(tab_lin(uint16_t(kVarTable + kVarTableBytes)), 0xFF);

@@ -119,7 +119,6 @@ void fn_input_str();   // input$(
 void fn_besselj();
 void fn_besseli();
 void fn_pi_times();    // pi(
-void fn_ema();
 void fn_inkey();       // inkey, inkey$
 void fn_cvr();
 void fn_encode();

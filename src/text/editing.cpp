@@ -5,6 +5,7 @@
 
 #include "arith/arith.h"
 #include "console/console.h"
+#include "console/graphics_hooks.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "files/files.h"
@@ -460,6 +461,17 @@ void offer_auto_line() {
   console::put_text(num);
   int spaces = g_prog.last_indent5 >= 5 ? g_prog.last_indent5 - 5 : 3;
   for (int i = 0; i < spaces; ++i) console::put_char(' ');
+}
+
+LineRange read_line_range() {
+  Range r = read_range();
+  return {r.from, r.to};
+}
+
+bool listing_step() {
+  if (exec::break_requested()) return false;
+  listing_keys();
+  return true;
 }
 
 }  // namespace tv::text
