@@ -43,7 +43,8 @@ def main():
             failures.append("%s:\n  got  %r\n  want %r" % (name, got, want))
 
     with tempfile.TemporaryDirectory() as tmp:
-        out = run(telvar, tmp, ['screen 3,,1: pset (0,0),1: pset (8,1),1: pset (5,5),2: gsave "small"'])
+        # The function-key line is hidden: it would be drawn on the planes.
+        out = run(telvar, tmp, ['console *,*,0: screen 3,,1: pset (0,0),1: pset (8,1),1: pset (5,5),2: gsave "small"'])
         check("gsave output", out, "OK \nOK \n")
         with open(os.path.join(tmp, "small.tqp"), "rb") as f:
             got = f.read()
@@ -53,7 +54,7 @@ def main():
         check("gload of the small file", out, 'OK \ngload "small.TQP"\n 1  1  0  0 -1 \nOK \n')
 
         # 800 by 600: four blocks, each plane, reloaded to the same pixels.
-        prog = ('screen 823: line (0,0)-(799,599),5: circle (700,500),90,14,f,3: '
+        prog = ('console *,*,0: screen 823: line (0,0)-(799,599),5: circle (700,500),90,14,f,3: '
                 'gsave "wide": a=dot(799,599)*1000+dot(700,500)*10+dot(10,10)')
         out = run(telvar, tmp, [prog + ': gload "wide": print a; dot(799,599)*1000+dot(700,500)*10+dot(10,10); dot(0,0); dot(799,0)'])
         check("800x600 reload", out, 'OK \ngload "wide.TQP"\n 5030  5030  5  0 \nOK \n')
@@ -64,7 +65,7 @@ def main():
               [(32000, 80)] * 4 + [(8000, 20)] * 4 + [(16000, 80)] * 4 + [(4000, 20)] * 4)
 
         # 640 by 480: blocks 0 and 2 only.
-        run(telvar, tmp, ['screen: gsave "vga"'])
+        run(telvar, tmp, ['console *,*,0: screen: gsave "vga"'])
         with open(os.path.join(tmp, "vga.tqp"), "rb") as f:
             head = f.read(256)
         sizes = [struct.unpack_from("<HHH", head, e * 16)[0] for e in range(16)]

@@ -511,9 +511,14 @@ void fn_dot() {
   int y = coord_y();
   expect(tok::CloseParen);
   const State& g = g_gs;
-  // A point off the screen (or graphics mode not active) gives -1.
-  if (!g.active || x < 0 || y < 0 || x > g.xmax || y > g.ymax) {
+  // A point off the screen gives -1; before graphics mode is entered the
+  // screen is blank.
+  if (x < 0 || y < 0 || x > g.xmax || y > g.ymax) {
     push_small(-1);
+    return;
+  }
+  if (!g.active) {
+    push_small(0);
     return;
   }
   uint8_t c = read_pixel(x, y);

@@ -21,6 +21,7 @@ using exec::tp;
 State g_gs;
 
 void reset_text_state();
+void draw_key_line();
 
 namespace {
 
@@ -232,6 +233,7 @@ void enter_graphics(int mode) {
   vga::attr_write(0x11, 0);
   vga::attr_write(0x12, g.display_planes);
   restore_registers();
+  draw_key_line();
 }
 
 void ensure_graphics() {

@@ -69,26 +69,28 @@ void cell_row(int x0, int y, const uint8_t* bits, int n, uint8_t colour, bool tr
   }
 }
 
-void draw_glyph(uint16_t code, bool wide) {
-  State& g = g_gs;
-  int w = wide ? 2 * g.cw : g.cw;
-  make_room(w);
+// A character pattern with its top-left corner at screen (x0, y0), each
+// pattern pixel sx by sy pixels, clipped to the view.
+void glyph_at(int x0, int y0, uint16_t code, bool wide, int sx, int sy, uint8_t colour, bool transparent) {
   const host::font::Glyph& gl = host::font::glyph(code);
-  int sx = g.cw / 8, sy = g.ch / 16;
   int gw = wide ? 16 : 8;
   int bpr = gl.width / 8;
   uint8_t bits[128];
-  uint8_t colour = g.tcolour & 15;
-  bool transparent = g.tcolour & 0x80;
   for (int r = 0; r < 16; ++r) {
     for (int c = 0; c < gw; ++c) {
       bool on = c < gl.width && (gl.rows[r * bpr + c / 8] & (0x80 >> (c & 7)));
       for (int k = 0; k < sx; ++k) bits[c * sx + k] = on;
     }
-    for (int k = 0; k < sy; ++k)
-      cell_row(g.vx1 + g.tx, g.vy1 + g.ty + r * sy + k, bits, gw * sx, colour, transparent);
+    for (int k = 0; k < sy; ++k) cell_row(x0, y0 + r * sy + k, bits, gw * sx, colour, transparent);
   }
   restore_registers();
+}
+
+void draw_glyph(uint16_t code, bool wide) {
+  State& g = g_gs;
+  int w = wide ? 2 * g.cw : g.cw;
+  make_room(w);
+  glyph_at(g.vx1 + g.tx, g.vy1 + g.ty, code, wide, g.cw / 8, g.ch / 16, g.tcolour & 15, g.tcolour & 0x80);
   g.tx += wide ? 2 * g.px : g.px;
 }
 
@@ -228,6 +230,25 @@ void draw_char(uint8_t c) {
 
 void reset_text_state() {
   g_fx = Formula{};
+}
+
+// The function-key line of the text screen drawn on the planes (when shown):
+// its characters in the mode's default colour, transparently, at the text
+// row's place.
+void draw_key_line() {
+  if (!console::key_line_shown()) return;
+  int row = console::screen_rows() - 1, cols = console::screen_columns();
+  for (int c = 0; c < cols; ++c) {
+    uint8_t ch = console::cell_char(row, c);
+    if (ch == 0 || ch == 0xFF || ch == ' ') continue;
+    if (is_lead_byte(ch) && c + 1 < cols) {
+      glyph_at(c * 8, row * 16, uint16_t(ch << 8 | console::cell_char(row, c + 1)), true, 1, 1,
+               g_gs.default_colour, true);
+      ++c;
+      continue;
+    }
+    glyph_at(c * 8, row * 16, ch, false, 1, 1, g_gs.default_colour, true);
+  }
 }
 
 void stmt_gprint() {

@@ -345,5 +345,5 @@ args: -q
 pset (1,1),3: console: print dot(1,1)
 --- output
 OK 
--1 
+ 0 
 OK 
