@@ -1,6 +1,8 @@
 // Unifont glyphs for the DOS/V font service.
 #include "host/font.h"
 
+#include "host/font_builtin.h"
+
 #include <iconv.h>
 
 #include <cstdio>
@@ -78,9 +80,11 @@ Glyph make(uint16_t code) {
     if (cp) it = g_font.hex.find(cp);
   }
   if (it == g_font.hex.end()) {
-    if (g_font.hex.empty() || code == 0 || code == ' ') {
-      // No font: every character is a solid block (a space stays blank).
-      if (g_font.hex.empty() && code != ' ' && code != 0) std::memset(g.rows, 0xFF, size_t(16 * bytes_per_row));
+    if (g_font.hex.empty()) {
+      // No font file: the built-in ASCII patterns, every other character a
+      // solid block.
+      if (code >= 0x20 && code <= 0x7E) std::memcpy(g.rows, kBuiltinAscii[code - 0x20], 16);
+      else if (code != 0) std::memset(g.rows, 0xFF, size_t(16 * bytes_per_row));
     }
     return g;
   }
@@ -103,6 +107,8 @@ Glyph make(uint16_t code) {
 
 }  // namespace
 
+void reload() { g_font = Font{}; }
+
 bool query() {
   if (!g_font.looked) {
     g_font.looked = true;
@@ -122,7 +128,9 @@ const Glyph& glyph(uint16_t code) {
     load();
     if (g_font.hex.empty() && !g_font.noticed) {
       g_font.noticed = true;
-      std::fprintf(stderr, "telvar: font file %s not found: characters are drawn as blocks\n",
+      std::fprintf(stderr,
+                   "telvar: font file %s not found: a built-in ASCII font is used, other "
+                   "characters are drawn as blocks\n",
                    g_font.path.c_str());
     }
   }

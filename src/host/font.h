@@ -7,10 +7,15 @@
 
 namespace tv::host::font {
 
-// The font service query of start-up: true when a font file was found. The
-// file is read on the first pattern asked for. Without one every character
-// is a solid block, and a one-time notice goes to standard error.
+// The font service query of start-up: true when a font file was found
+// (TELVAR_UNIFONT names another one). The file is read on the first pattern
+// asked for. Without one a built-in 8x16 ASCII font is used, every other
+// character is a solid block, and a one-time notice goes to standard error.
 bool query();
+
+// Forgets the font file and the patterns made so far (the next query looks
+// for the file again).
+void reload();
 
 // The pattern of a character: 16 rows of `width` bits (8: one byte a row,
 // 16: two bytes a row, left byte first), bit 7 of a byte leftmost. code is

@@ -53,8 +53,21 @@ Picture compose_screen() {
   if (gfx) {
     uint32_t colour[16];
     for (int i = 0; i < 16; ++i) colour[i] = vga::index_rgb(uint8_t(i));
-    for (int y = 0; y < p.height; ++y)
-      for (int x = 0; x < p.width; ++x) p.rgb[size_t(y * p.width + x)] = colour[vga::pixel_index(x, y)];
+    // Eight pixels from one byte of each plane.
+    const int bpr = p.width / 8;
+    for (int y = 0; y < p.height; ++y) {
+      uint32_t* out = p.rgb.data() + size_t(y) * size_t(p.width);
+      for (int b = 0; b < bpr; ++b) {
+        uint32_t off = uint32_t(y * bpr + b);
+        if (off > 0xFFFF) break;
+        uint8_t p0 = a.plane[0][off], p1 = a.plane[1][off], p2 = a.plane[2][off], p3 = a.plane[3][off];
+        for (int i = 0; i < 8; ++i) {
+          int sh = 7 - i;
+          int idx = ((p0 >> sh) & 1) | ((p1 >> sh) & 1) << 1 | ((p2 >> sh) & 1) << 2 | ((p3 >> sh) & 1) << 3;
+          out[b * 8 + i] = colour[idx & a.plane_enable];
+        }
+      }
+    }
   }
   if (!d.cells) return p;
   for (int r = 0; r < d.rows; ++r) {
