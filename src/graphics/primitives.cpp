@@ -235,6 +235,8 @@ void stmt_view() {
     g.tx = g.ty = 0;
     return;
   }
+  // A failing view statement leaves the whole screen as the view.
+  reset_view();
   auto raw = [] {
     arith::eval();
     return pixel_of_top();

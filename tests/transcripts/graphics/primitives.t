@@ -347,3 +347,14 @@ pset (1,1),3: console: print dot(1,1)
 OK 
  0 
 OK 
+
+=== a failing view leaves the whole screen as the view
+args: -q
+--- input
+view (100,100)-(200,200): view (0,0)-(16,5)
+print mapx(0); mapy(0)
+--- output
+OK 
+パラメータが不適当です 
+ 0  0 
+OK 
