@@ -202,7 +202,7 @@ void draw_char(uint8_t c) {
     visible(c, false);
     return;
   }
-  if (c == '\\') {
+  if (g.formula && c == '\\') {
     g_fx.escape = true;
     return;
   }

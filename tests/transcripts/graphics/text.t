@@ -208,3 +208,12 @@ gcolor "a"
 --- output
 OK 
 パラメータが不適当です 
+
+=== with the formula flag off a backslash is an ordinary character
+args: -q
+--- input
+gsize ,,,,0: gprint "\^";: print gposx
+--- output
+OK 
+ 16 
+OK 
