@@ -158,3 +158,32 @@ TEST(Ports, TimerCounterLatchAndByteOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+// Damaged routines: random bytes (and random register values) never write
+// outside the address space and always end within the instruction limit.
+TEST_F(CpuTest, RandomRoutinesStayInsideAndEnd) {
+  uint32_t seed = 12345;
+  auto next = [&seed]() {
+    seed = seed * 1103515245u + 12345u;
+    return uint8_t(seed >> 16);
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::vector<uint8_t> code(96);
+    for (auto& b : code) b = next();
+    // Random bytes all over the routine's segment and its stack.
+    for (uint32_t i = 0; i < 4096; ++i) g_mem[tv::linear(kCode, uint16_t(0x200 + i))] = next();
+    cpu::Regs r = regs();
+    r.ax = uint16_t(next() << 8 | next());
+    r.bx = uint16_t(next() << 8 | next());
+    r.si = uint16_t(next() << 8 | next());
+    r.di = uint16_t(next() << 8 | next());
+    cpu::End end = run(code, r, 20000);
+    (void)end;
+    EXPECT_LE(cpu::last_instruction_count(), 20000u);
+    for (uint32_t i = 0; i < 16; ++i) ASSERT_EQ(g_mem[tv::kMemBytes + i], 0) << "round " << round;
+  }
+}
+
+}  // namespace
