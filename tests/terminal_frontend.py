@@ -132,10 +132,17 @@ def control_keys():
         # Ctrl-J is one row down (the column stays); Enter takes the line.
         p.keys("C-j", "W")
         p.wait_row(1, "  W")
-        # Ctrl-Z (roll forward), Ctrl-\ (keyword help) and Ctrl-O do not
-        # suspend, quit or discard: typing goes on.
-        p.keys("C-z", "C-\\", "V")
+        # Ctrl-Z (roll forward) does not suspend: typing goes on.
+        p.keys("C-z", "V")
         p.wait_row(1, "  WV")
+        # Ctrl-\ is the keyword help key, not SIGQUIT: the help for the word
+        # at the cursor shows, and any key takes it away.
+        p.keys("C-l")
+        p.text("print")
+        p.keys("C-\\")
+        p.wait(lambda s: "| print 式" in s, "the help for print")
+        p.text("x")
+        p.wait(lambda s: "+--" not in s, "the help gone")
         p.keys("C-l")
         p.text("print 6*7")
         p.keys("Enter")

@@ -601,6 +601,24 @@ void FrontEnd::run() {
   if (cd_ != (iconv_t)-1) iconv_close(cd_);
 }
 
+void start_front_end() {
+  g_stop = false;
+  g_thread = std::thread([] {
+    FrontEnd fe;
+    fe.run();
+  });
+}
+
+// Stops the thread and takes back what it set beyond curses: the mouse
+// reports and the cursor shape.
+void stop_front_end() {
+  g_stop = true;
+  wake();
+  if (g_thread.joinable()) g_thread.join();
+  write_all(kMouseOff, sizeof kMouseOff - 1);
+  if (g_decscusr) write_all(kCursorReset, sizeof kCursorReset - 1);
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -711,36 +729,32 @@ void start() {
     for (int fd : g_wake) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   }
   g_active = true;
-  g_stop = false;
-  g_thread = std::thread([] {
-    FrontEnd fe;
-    fe.run();
-  });
+  start_front_end();
   std::atexit([] { terminal_stop(); });
 }
 
+// Another program gets the terminal: the front end stops reading and
+// painting, curses gives the terminal its shell modes; afterwards all is
+// taken back and painted afresh.
 void terminal_suspend() {
-  if (!g_curses) return;
-  def_prog_mode();
+  if (!g_active) return;
+  stop_front_end();
   endwin();
+  g_restored = 1;
 }
 
 void terminal_resume() {
-  if (!g_curses) return;
+  if (!g_active) return;
   reset_prog_mode();
   clearok(curscr, TRUE);
-  refresh();
-  g_disp.dirty = true;
+  g_restored = 0;
+  start_front_end();
 }
 
 void terminal_stop() {
   if (!g_active) return;
   g_active = false;
-  g_stop = true;
-  wake();
-  if (g_thread.joinable()) g_thread.join();
-  write_all(kMouseOff, sizeof kMouseOff - 1);
-  if (g_decscusr) write_all(kCursorReset, sizeof kCursorReset - 1);
+  stop_front_end();
   endwin();
   if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
   g_restored = 1;
