@@ -39,6 +39,7 @@
 #include <cwchar>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -66,20 +67,47 @@ long long now_ms() {
 
 
 // ---------------------------------------------------------------------------
-// The display grid, shared by the interpreter (writer) and the front end
-// (painter). Everything here is guarded by mu.
+// The display grid, written by the interpreter's thread and read by the
+// front end's painter without a lock: every cell and every row number is an
+// atomic of its own (plain loads and stores on the machines we run on), and
+// the writer publishes each change by a release store of seq. A painter that
+// copies while a change is under way may paint a mixed picture, but it saw
+// an older seq and paints again.
+//
+// Rows live in a pool: the screen's rows and the scrollback's rows are
+// numbers of pool rows, so scrolling moves row numbers, not cells. The row
+// leaving the top becomes the newest scrollback row, and the oldest
+// scrollback row, cleared, comes in at the bottom.
+using Cell = std::atomic<uint16_t>;
+using RowNo = std::atomic<uint32_t>;
+
 struct Display {
-  std::mutex mu;
   int rows = 25, cols = 80;
-  std::vector<uint16_t> cells;  // attr << 8 | ch
-  int cur_row = 0, cur_col = 0;
-  uint16_t shape = 0x0607;
-  uint64_t seq = 1;  // counts changes
-  // Rows scrolled off the top, oldest first in a ring of kHistoryRows rows.
-  std::vector<uint16_t> hist;
-  uint64_t hist_total = 0;  // rows ever kept; row i is at (i % kHistoryRows)
-  bool bell = false;
+  std::unique_ptr<Cell[]> pool;     // (rows + kHistoryRows) rows of cols cells
+  std::unique_ptr<RowNo[]> screen;  // pool row of each screen row
+  std::unique_ptr<RowNo[]> hist;    // pool row of each scrollback slot
+  std::atomic<uint64_t> hist_total{0};  // rows ever scrolled off; row i in slot i % kHistoryRows
+  std::atomic<int> cur_row{0}, cur_col{0};
+  std::atomic<uint16_t> shape{0x0607};
+  std::atomic<uint64_t> seq{1};  // counts changes
+  std::atomic<bool> bell{false};
+
+  Cell* row(uint32_t pool_row) { return pool.get() + size_t(pool_row) * size_t(cols); }
+  void changed() { seq.store(seq.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+  void setup(int r, int c) {
+    rows = r;
+    cols = c;
+    size_t n = size_t(r) + kHistoryRows;
+    pool.reset(new Cell[n * size_t(c)]);
+    for (size_t i = 0; i < n * size_t(c); ++i) pool[i].store(0x0720, std::memory_order_relaxed);
+    screen.reset(new RowNo[size_t(r)]);
+    for (int i = 0; i < r; ++i) screen[size_t(i)].store(uint32_t(i), std::memory_order_relaxed);
+    hist.reset(new RowNo[kHistoryRows]);
+    for (size_t i = 0; i < kHistoryRows; ++i) hist[i].store(uint32_t(size_t(r) + i), std::memory_order_relaxed);
+  }
 } g_disp;
+
+constexpr auto kRelaxed = std::memory_order_relaxed;
 
 bool g_active = false;  // the front end runs: display calls are recorded
 
@@ -269,14 +297,9 @@ void FrontEnd::event(int ev) {
 }
 
 void FrontEnd::scroll_view(int delta) {
-  uint64_t total, size;
-  int rows;
-  {
-    std::lock_guard<std::mutex> lk(g_disp.mu);
-    total = g_disp.hist_total;
-    size = std::min<uint64_t>(total, kHistoryRows);
-    rows = g_disp.rows;
-  }
+  uint64_t total = g_disp.hist_total.load(std::memory_order_acquire);
+  uint64_t size = std::min<uint64_t>(total, kHistoryRows);
+  int rows = g_disp.rows;
   uint64_t live_end = total + uint64_t(rows);
   uint64_t vr = uint64_t(LINES > 1 ? LINES - 1 : 1);
   uint64_t oldest = total - size;
@@ -487,44 +510,41 @@ void FrontEnd::paint_view(const Snapshot& s) {
 
 void FrontEnd::paint() {
   Snapshot s;
-  {
-    std::lock_guard<std::mutex> lk(g_disp.mu);
-    s.rows = g_disp.rows;
-    s.cols = g_disp.cols;
-    s.cells = g_disp.cells;
-    s.cur_row = g_disp.cur_row;
-    s.cur_col = g_disp.cur_col;
-    s.shape = g_disp.shape;
-    s.seq = g_disp.seq;
-    s.hist_total = g_disp.hist_total;
-    s.hist_size = size_t(std::min<uint64_t>(g_disp.hist_total, kHistoryRows));
-    s.bell = g_disp.bell;
-    g_disp.bell = false;
+  Display& d = g_disp;
+  s.seq = d.seq.load(std::memory_order_acquire);
+  s.rows = d.rows;
+  s.cols = d.cols;
+  size_t w = size_t(s.cols);
+  auto copy_row = [&](uint32_t pool_row, std::vector<uint16_t>& to) {
+    const Cell* src = d.row(pool_row);
+    for (size_t c = 0; c < w; ++c) to.push_back(src[c].load(kRelaxed));
+  };
+  s.cells.reserve(size_t(s.rows) * w);
+  for (int r = 0; r < s.rows; ++r) copy_row(d.screen[size_t(r)].load(kRelaxed), s.cells);
+  s.cur_row = d.cur_row.load(kRelaxed);
+  s.cur_col = d.cur_col.load(kRelaxed);
+  s.shape = d.shape.load(kRelaxed);
+  s.hist_total = d.hist_total.load(kRelaxed);
+  s.hist_size = size_t(std::min<uint64_t>(s.hist_total, kHistoryRows));
+  s.bell = d.bell.exchange(false);
+  if (view_end_) {
+    uint64_t oldest = s.hist_total - s.hist_size;
+    uint64_t live_end = s.hist_total + uint64_t(s.rows);
+    uint64_t vr = uint64_t(std::max(1, LINES - 1));
+    uint64_t lowest = oldest + std::min<uint64_t>(vr, live_end - oldest);
+    if (view_end_ < lowest) view_end_ = lowest;
+    if (view_end_ >= live_end) view_end_ = 0;
     if (view_end_) {
-      uint64_t oldest = s.hist_total - s.hist_size;
-      uint64_t live_end = s.hist_total + uint64_t(s.rows);
-      if (view_end_ > live_end) view_end_ = 0;
-      uint64_t vr = uint64_t(std::max(1, LINES - 1));
-      if (view_end_ && view_end_ < oldest + std::min<uint64_t>(vr, live_end - oldest))
-        view_end_ = oldest + std::min<uint64_t>(vr, live_end - oldest);
-      if (view_end_ >= live_end) view_end_ = 0;
-      if (view_end_) {
-        uint64_t first = view_end_ - std::min<uint64_t>(view_end_, vr);
-        if (first < oldest) first = oldest;
-        size_t w = size_t(s.cols);
-        // Rows before `first` that the view does not reach stay blank.
-        uint64_t lead_blank = (view_end_ - std::min<uint64_t>(view_end_, vr)) < oldest
-                                  ? oldest - (view_end_ - std::min<uint64_t>(view_end_, vr))
-                                  : 0;
-        s.lines.assign(size_t(lead_blank) * w, uint16_t(0x0720));
-        for (uint64_t line = first; line < view_end_; ++line) {
-          const uint16_t* src;
-          if (line < s.hist_total)
-            src = g_disp.hist.data() + size_t(line % kHistoryRows) * w;
-          else
-            src = g_disp.cells.data() + size_t(line - s.hist_total) * w;
-          s.lines.insert(s.lines.end(), src, src + w);
-        }
+      uint64_t top = view_end_ - std::min<uint64_t>(view_end_, vr);
+      uint64_t first = std::max(top, oldest);
+      // Rows of the view above the oldest kept row stay blank.
+      s.lines.assign(size_t(first - top) * w, uint16_t(0x0720));
+      for (uint64_t line = first; line < view_end_; ++line) {
+        if (line < s.hist_total)
+          copy_row(d.hist[size_t(line % kHistoryRows)].load(kRelaxed), s.lines);
+        else
+          s.lines.insert(s.lines.end(), s.cells.begin() + long((line - s.hist_total) * w),
+                         s.cells.begin() + long((line - s.hist_total + 1) * w));
       }
     }
   }
@@ -589,12 +609,8 @@ void FrontEnd::run() {
       clearok(curscr, TRUE);
       full_ = true;
     }
-    uint64_t seq;
-    {
-      std::lock_guard<std::mutex> lk(g_disp.mu);
-      seq = g_disp.seq;
-      if (g_disp.bell) full_ = true;
-    }
+    uint64_t seq = g_disp.seq.load(std::memory_order_acquire);
+    if (g_disp.bell.load(kRelaxed)) full_ = true;
     bool now = g_paint_now.exchange(false);
     if ((seq != painted_seq_ || full_) && (now || full_ || t - last_paint_ >= kFrameMs)) paint();
   }
@@ -652,9 +668,7 @@ void terminal_flush_keys() {
 
 void start() {
   const Options& o = options();
-  g_disp.rows = o.rows;
-  g_disp.cols = o.columns;
-  g_disp.cells.assign(size_t(o.rows * o.columns), 0x0720);
+  g_disp.setup(o.rows, o.columns);
   install_signal_handlers();
   if (!o.interactive) return;
 
@@ -763,56 +777,58 @@ void terminal_stop() {
 // Without the front end nothing shows the display: its updates are skipped.
 void display_cell(int row, int col, uint8_t ch, uint8_t attr) {
   if (!g_active) return;
-  std::lock_guard<std::mutex> lk(g_disp.mu);
-  if (row < 0 || col < 0 || row >= g_disp.rows || col >= g_disp.cols) return;
-  g_disp.cells[size_t(row * g_disp.cols + col)] = uint16_t(attr << 8 | ch);
-  ++g_disp.seq;
+  Display& d = g_disp;
+  if (row < 0 || col < 0 || row >= d.rows || col >= d.cols) return;
+  d.row(d.screen[size_t(row)].load(kRelaxed))[col].store(uint16_t(attr << 8 | ch), kRelaxed);
+  d.changed();
 }
 
 void display_scroll_up(int top, int bottom, uint8_t fill) {
   if (!g_active) return;
-  std::lock_guard<std::mutex> lk(g_disp.mu);
+  Display& d = g_disp;
   if (top < 0) top = 0;
-  if (bottom >= g_disp.rows) bottom = g_disp.rows - 1;
+  if (bottom >= d.rows) bottom = d.rows - 1;
   if (top > bottom) return;
-  size_t w = size_t(g_disp.cols);
-  uint16_t* cells = g_disp.cells.data();
-  // The row leaving the top is kept for the scrollback view.
-  if (g_disp.hist.empty()) g_disp.hist.assign(kHistoryRows * w, 0x0720);
-  std::memcpy(g_disp.hist.data() + size_t(g_disp.hist_total % kHistoryRows) * w,
-              cells + size_t(top) * w, w * 2);
-  ++g_disp.hist_total;
-  std::memmove(cells + size_t(top) * w, cells + size_t(top + 1) * w, size_t(bottom - top) * w * 2);
-  std::fill_n(cells + size_t(bottom) * w, w, uint16_t(fill << 8 | ' '));
-  ++g_disp.seq;
+  uint32_t leaving = d.screen[size_t(top)].load(kRelaxed);
+  uint64_t total = d.hist_total.load(kRelaxed);
+  RowNo& slot = d.hist[size_t(total % kHistoryRows)];
+  uint32_t fresh = slot.load(kRelaxed);
+  slot.store(leaving, kRelaxed);
+  for (int r = top; r < bottom; ++r)
+    d.screen[size_t(r)].store(d.screen[size_t(r + 1)].load(kRelaxed), kRelaxed);
+  Cell* row = d.row(fresh);
+  for (int c = 0; c < d.cols; ++c) row[c].store(uint16_t(fill << 8 | ' '), kRelaxed);
+  d.screen[size_t(bottom)].store(fresh, kRelaxed);
+  d.hist_total.store(total + 1, std::memory_order_release);
+  d.changed();
 }
 
 void display_scroll_down(int top, int bottom, uint8_t fill) {
   if (!g_active) return;
-  std::lock_guard<std::mutex> lk(g_disp.mu);
+  Display& d = g_disp;
   if (top < 0) top = 0;
-  if (bottom >= g_disp.rows) bottom = g_disp.rows - 1;
+  if (bottom >= d.rows) bottom = d.rows - 1;
   if (top > bottom) return;
-  size_t w = size_t(g_disp.cols);
-  uint16_t* cells = g_disp.cells.data();
-  std::memmove(cells + size_t(top + 1) * w, cells + size_t(top) * w, size_t(bottom - top) * w * 2);
-  std::fill_n(cells + size_t(top) * w, w, uint16_t(fill << 8 | ' '));
-  ++g_disp.seq;
+  uint32_t fresh = d.screen[size_t(bottom)].load(kRelaxed);
+  for (int r = bottom; r > top; --r)
+    d.screen[size_t(r)].store(d.screen[size_t(r - 1)].load(kRelaxed), kRelaxed);
+  Cell* row = d.row(fresh);
+  for (int c = 0; c < d.cols; ++c) row[c].store(uint16_t(fill << 8 | ' '), kRelaxed);
+  d.screen[size_t(top)].store(fresh, kRelaxed);
+  d.changed();
 }
 
 void display_cursor(int row, int col) {
   if (!g_active) return;
-  std::lock_guard<std::mutex> lk(g_disp.mu);
-  g_disp.cur_row = row;
-  g_disp.cur_col = col;
-  ++g_disp.seq;
+  g_disp.cur_row.store(row, kRelaxed);
+  g_disp.cur_col.store(col, kRelaxed);
+  g_disp.changed();
 }
 
 void display_cursor_shape(uint16_t shape) {
   if (!g_active) return;
-  std::lock_guard<std::mutex> lk(g_disp.mu);
-  g_disp.shape = shape;
-  ++g_disp.seq;
+  g_disp.shape.store(shape, kRelaxed);
+  g_disp.changed();
 }
 
 // The front end paints on its own; nothing is left to do at line starts.
@@ -820,10 +836,7 @@ void display_poll() {}
 
 void bell() {
   if (g_active) {
-    {
-      std::lock_guard<std::mutex> lk(g_disp.mu);
-      g_disp.bell = true;
-    }
+    g_disp.bell.store(true);
     wake();
   } else if (options().interactive) {
     (void)!::write(1, "\a", 1);
