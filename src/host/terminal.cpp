@@ -747,18 +747,28 @@ void start() {
   std::atexit([] { terminal_stop(); });
 }
 
-// Another program gets the terminal: the front end stops reading and
-// painting, curses gives the terminal its shell modes; afterwards all is
-// taken back and painted afresh.
+// A child program gets the terminal as the shell left it: the front end's
+// thread stops reading and painting, curses and the raw modes are undone;
+// on resume they come back and the whole screen is painted again.
+namespace {
+struct termios g_raw_tio;
+bool g_suspended = false;
+}  // namespace
+
 void terminal_suspend() {
-  if (!g_active) return;
+  if (!g_active || g_suspended) return;
   stop_front_end();
+  tcgetattr(0, &g_raw_tio);
   endwin();
+  if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
   g_restored = 1;
+  g_suspended = true;
 }
 
 void terminal_resume() {
-  if (!g_active) return;
+  if (!g_suspended) return;
+  g_suspended = false;
+  tcsetattr(0, TCSANOW, &g_raw_tio);
   reset_prog_mode();
   clearok(curscr, TRUE);
   g_restored = 0;
