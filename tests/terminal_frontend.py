@@ -365,6 +365,28 @@ def non_utf8_locale():
         p.close()
 
 
+@case
+def doscmd_gives_the_terminal_back():
+    p = telvar()
+    try:
+        p.text('doscmd "stty -a; sleep 0.3"')
+        p.keys("Enter")
+        s = p.wait_text("speed ")
+        words = " ".join(s.split()).split(" ")
+        if "icanon" not in words or "isig" not in words:
+            raise AssertionError(f"the shell got the raw modes:\n{s}")
+        # doscmd clears the window and hides the key line afterwards.
+        p.wait(lambda t: t.split("\n")[0].startswith("OK") and "speed" not in t, "the screen back")
+        if p.value("#{alternate_on}") != "1":
+            raise AssertionError("alternate screen not back")
+        p.keys("C-l")
+        p.text("abc")
+        p.keys("C-s", "X")
+        p.wait_row(0, "abX")
+    finally:
+        p.close()
+
+
 def signal_case(sig):
     pidfile = os.path.join(TMP, f"pid{sig}")
     inner = f"echo \\$\\$ > {pidfile}; exec {TELVAR} -q"
@@ -414,6 +436,7 @@ def main():
         TMP = d
         cases = [control_keys, escape_sequences, break_and_live_output, colours, insert_cursor_shape,
                  outside_code_page_932, resize, scrollback, large_paste, non_utf8_locale,
+                 doscmd_gives_the_terminal_back,
                  sigquit_restores_terminal, sigsegv_restores_terminal, sighup_restores_terminal]
         for c in cases:
             if not only or c.__name__ in only:

@@ -119,8 +119,8 @@ void push_named(Named k, int modparam, KeyDecoder::Mode mode, std::vector<int>& 
 void push_wheel(int button, KeyDecoder::Mode mode, std::vector<int>& out) {
   if (mode != KeyDecoder::kTerminal) return;
   int b = button & ~0x1C;
-  if (b == 64) out.push_back(kEvScrollBack);
-  if (b == 65) out.push_back(kEvScrollForward);
+  if (b == 64) out.push_back(kEvWheelBack);
+  if (b == 65) out.push_back(kEvWheelForward);
 }
 
 // Parameter bytes of a CSI or SS3 sequence from p[i]: digits, ';', ':'

@@ -27,8 +27,10 @@ namespace tv::host {
 // byte character gives two events, lead byte first). scan << 8: an extended
 // key (BIOS scan code, character code 0). The front-end events below are
 // never keys of the interpreter.
-inline constexpr int kEvScrollBack = 0x10000;     // Shift-Page Up, wheel up
-inline constexpr int kEvScrollForward = 0x10001;  // Shift-Page Down, wheel down
+inline constexpr int kEvScrollBack = 0x10000;     // Shift-Page Up: a page back
+inline constexpr int kEvScrollForward = 0x10001;  // Shift-Page Down: a page forward
+inline constexpr int kEvWheelBack = 0x10002;      // mouse wheel up: a few rows back
+inline constexpr int kEvWheelForward = 0x10003;   // mouse wheel down
 
 // The geta mark in code page 932: a character that has no code page 932 form.
 inline constexpr uint8_t kReplacement[2] = {0x81, 0xAC};

@@ -280,12 +280,13 @@ void FrontEnd::push_key(int k) {
 
 void FrontEnd::event(int ev) {
   if (ev == kEvScrollBack || ev == kEvScrollForward) {
-    int page;
-    {
-      int rows = LINES > 1 ? LINES - 1 : 1;
-      page = rows > 2 ? rows - 2 : 1;
-    }
+    int rows = LINES > 1 ? LINES - 1 : 1;
+    int page = rows > 2 ? rows - 2 : 1;
     scroll_view(ev == kEvScrollBack ? -page : page);
+    return;
+  }
+  if (ev == kEvWheelBack || ev == kEvWheelForward) {
+    if (ev == kEvWheelBack || view_end_) scroll_view(ev == kEvWheelBack ? -3 : 3);
     return;
   }
   if (view_end_) {  // any other key leaves the scrollback view, and counts
