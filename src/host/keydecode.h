@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -52,6 +53,12 @@ class KeyDecoder {
   // escape sequence is dropped, a partial UTF-8 character is a replacement.
   size_t decode(const uint8_t* p, size_t n, bool more, std::vector<int>& out);
 
+  // A sequence of the terminal in use (from its terminfo entry) that the
+  // tables do not already read as the same key: it is matched first. An
+  // empty sequence, one not starting with ESC, or one the tables read alike
+  // is not added.
+  void add_sequence(std::string_view seq, int event);
+
  private:
   // Length of the piece at p (0: incomplete, wait for more), its events in out.
   size_t one(const uint8_t* p, size_t n, bool more, std::vector<int>& out);
@@ -59,6 +66,8 @@ class KeyDecoder {
   size_t utf8(const uint8_t* p, size_t n, bool more, std::vector<int>& out);
   void to_cp932(const uint8_t* p, size_t n, std::vector<int>& out);
 
+  struct Extra { std::string seq; int event; };
+  std::vector<Extra> extra_;
   Mode mode_;
   iconv_t cd_;
 };

@@ -191,6 +191,22 @@ bool g_colours = false;
 bool g_default_colours = false;
 int g_ncolours = 8;
 
+// The key sequences the terminal's terminfo entry names, for the decoder.
+struct TermKey { const char* cap; int event; };
+constexpr TermKey kTermKeys[] = {
+    {"kcuu1", kScanUp << 8},     {"kcud1", kScanDown << 8},   {"kcub1", kScanLeft << 8},
+    {"kcuf1", kScanRight << 8},  {"khome", kScanHome << 8},   {"kend", kScanEnd << 8},
+    {"kich1", kScanIns << 8},    {"kdch1", kScanDel << 8},    {"kpp", kScanPgUp << 8},
+    {"knp", kScanPgDn << 8},     {"kf1", kScanF1 << 8},       {"kf2", (kScanF1 + 1) << 8},
+    {"kf3", (kScanF1 + 2) << 8}, {"kf4", (kScanF1 + 3) << 8}, {"kf5", (kScanF1 + 4) << 8},
+    {"kf6", (kScanF1 + 5) << 8}, {"kf7", (kScanF1 + 6) << 8}, {"kf8", (kScanF1 + 7) << 8},
+    {"kf9", (kScanF1 + 8) << 8}, {"kf10", kScanF10 << 8},     {"kf11", kScanF11 << 8},
+    {"kf12", kScanPrintScreen << 8}, {"kLFT5", kScanCtrlLeft << 8},
+    {"kRIT5", kScanCtrlRight << 8},  {"kHOM5", kScanCtrlHome << 8},
+    {"kEND5", kScanCtrlEnd << 8},    {"kPRV", kEvScrollBack}, {"kNXT", kEvScrollForward},
+};
+std::vector<std::pair<std::string, int>> g_term_keys;
+
 constexpr const char kMouseOn[] = "\033[?1000h\033[?1006h";
 constexpr const char kMouseOff[] = "\033[?1006l\033[?1000l";
 constexpr const char kCursorReset[] = "\033[0 q";
@@ -566,6 +582,7 @@ void FrontEnd::paint() {
 }
 
 void FrontEnd::run() {
+  for (const auto& k : g_term_keys) dec_.add_sequence(k.first, k.second);
   sigset_t all;
   sigfillset(&all);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, sig);
@@ -721,6 +738,11 @@ void start() {
     g_default_colours = use_default_colors() == OK;
   }
   g_decscusr = term_takes_decscusr(std::getenv("TERM"));
+  g_term_keys.clear();
+  for (const TermKey& k : kTermKeys) {
+    const char* v = tigetstr(const_cast<char*>(k.cap));
+    if (v && v != (const char*)-1) g_term_keys.emplace_back(v, k.event);
+  }
 
   g_restore_len = 0;
   add_restore(kMouseOff);

@@ -193,6 +193,22 @@ TEST(KeyDecoder, PiecesWaitForTheRest) {
   EXPECT_EQ(out, (std::vector<int>{'a', 'b'}));
 }
 
+// A terminal's own sequences (from terminfo) that the tables read otherwise.
+TEST(KeyDecoder, TerminalsOwnSequences) {
+  KeyDecoder d(KeyDecoder::kTerminal);
+  d.add_sequence("\033A", E(kScanUp));          // VT52 cursor up
+  d.add_sequence("\033[A", E(kScanUp));         // already read so: not added
+  d.add_sequence("\033[25~", E(kScanShiftF1));  // a shifted F1 as the linux console sends it
+  d.add_sequence("x", E(kScanDown));             // not a sequence: ignored
+  std::vector<int> out;
+  std::string in = "\033A\033[25~\033[Ax\033B";
+  d.decode(reinterpret_cast<const uint8_t*>(in.data()), in.size(), false, out);
+  EXPECT_EQ(out, (std::vector<int>{E(kScanUp), E(kScanShiftF1), E(kScanUp), 'x', 27, 'B'}));
+  // A prefix of an added sequence waits for the rest.
+  out.clear();
+  EXPECT_EQ(d.decode(reinterpret_cast<const uint8_t*>("\033[25"), 4, true, out), 0u);
+}
+
 // Garbage of any length gives keys, replacements or nothing, and ends.
 TEST(KeyDecoder, AnyBytesEnd) {
   std::string junk;
