@@ -14,6 +14,7 @@ UTF-8, a non-UTF-8 locale, and the terminal modes after fatal signals.
 
 Skipped (exit status 77) when tmux is not installed."""
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -342,6 +343,22 @@ def large_paste():
         p.tmux("paste-buffer")
         p.keys("Escape")
         p.sync()
+        # Random bytes (no Enter, no break key) and broken escape sequences.
+        rng = random.Random(20270103)
+        junk = bytearray()
+        pieces = [b"\x1b[", b"\x1b[1;", b"\x1bO", b"\x1b]0;", b"\x1b[<64;1", b"\x1b[M", b"\xe6\xbc",
+                  b"\xf0\x9f", b"\x1b\x1b"]
+        for _ in range(3000):
+            if rng.random() < 0.05:
+                junk += rng.choice(pieces)
+            else:
+                b = rng.randrange(256)
+                if b not in (0x0A, 0x0D, 0x03, 0x1B):
+                    junk.append(b)
+        for i in range(0, len(junk), 200):
+            p.hex(bytes(junk[i:i + 200]))
+        p.keys("Escape")
+        p.sync()
         p.text("print 7")
         p.keys("Enter")
         p.wait_row(1, " 7", timeout=30)
@@ -425,6 +442,12 @@ def sighup_restores_terminal():
     signal_case("HUP")
 
 
+@case
+def sigabrt_and_sigterm_restore_terminal():
+    signal_case("ABRT")
+    signal_case("TERM")
+
+
 def main():
     global TELVAR, TMP
     if not shutil.which("tmux"):
@@ -437,7 +460,8 @@ def main():
         cases = [control_keys, escape_sequences, break_and_live_output, colours, insert_cursor_shape,
                  outside_code_page_932, resize, scrollback, large_paste, non_utf8_locale,
                  doscmd_gives_the_terminal_back,
-                 sigquit_restores_terminal, sigsegv_restores_terminal, sighup_restores_terminal]
+                 sigquit_restores_terminal, sigsegv_restores_terminal, sighup_restores_terminal,
+                 sigabrt_and_sigterm_restore_terminal]
         for c in cases:
             if not only or c.__name__ in only:
                 c()
