@@ -206,6 +206,9 @@ constexpr TermKey kTermKeys[] = {
     {"kEND5", kScanCtrlEnd << 8},    {"kPRV", kEvScrollBack}, {"kNXT", kEvScrollForward},
 };
 std::vector<std::pair<std::string, int>> g_term_keys;
+// Bytes typed before the terminal was raw: the driver turned their CRs into
+// LFs, which are Enter again.
+size_t g_cooked_ahead = 0;
 
 constexpr const char kMouseOn[] = "\033[?1000h\033[?1006h";
 constexpr const char kMouseOff[] = "\033[?1006l\033[?1000l";
@@ -606,6 +609,8 @@ void FrontEnd::run() {
       ssize_t n = ::read(0, buf, sizeof buf);
       if (n > 0) {
         last_input_ = t;
+        for (ssize_t i = 0; i < n && g_cooked_ahead > 0; ++i, --g_cooked_ahead)
+          if (buf[i] == '\n') buf[i] = '\r';
         take_input(buf, size_t(n), true);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         input_open = false;  // the terminal hung up
@@ -730,6 +735,8 @@ void start() {
     tio.c_cc[VTIME] = 0;
     tcsetattr(0, TCSANOW, &tio);
   }
+  int ahead = 0;
+  if (ioctl(0, FIONREAD, &ahead) == 0 && ahead > 0) g_cooked_ahead = size_t(ahead);
   def_prog_mode();
   if (has_colors()) {
     start_color();
