@@ -691,9 +691,9 @@ void terminal_flush_keys() {
 
 void start() {
   const Options& o = options();
-  g_disp.setup(o.rows, o.columns);
   install_signal_handlers();
   if (!o.interactive) return;
+  g_disp.setup(o.rows, o.columns);
 
   setlocale(LC_ALL, "");
   const char* cs = nl_langinfo(CODESET);
