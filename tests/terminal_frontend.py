@@ -10,7 +10,8 @@ terminals, unknown and broken sequences, the break key on a running
 program, live output of a one-line loop, colours and reverse video, the
 insert cursor shape, characters outside code page 932, a terminal smaller
 and larger than the screen, the scrollback, a large paste and invalid
-UTF-8, a non-UTF-8 locale, and the terminal modes after fatal signals.
+UTF-8, a non-UTF-8 locale, doscmd, a terminal without cursor addressing,
+and the terminal modes after fatal signals.
 
 Skipped (exit status 77) when tmux is not installed."""
 import os
@@ -210,7 +211,6 @@ def break_and_live_output():
         p.text("run")
         p.keys("Enter")
         p.wait_row(1, "run")
-        time.sleep(0.2)  # the loop runs
         t = time.time()
         p.keys("C-c")
         p.wait_text("Break in 10", timeout=2.0)
@@ -404,6 +404,21 @@ def doscmd_gives_the_terminal_back():
         p.close()
 
 
+@case
+def dumb_terminal_line_mode():
+    p = Pane(f"sh -c '{TELVAR} -q; echo status=$?; sleep 60'", env={"TERM": "dumb"})
+    try:
+        p.wait_text("line mode")
+        p.wait_text("OK")
+        p.text("print 6*7")
+        p.keys("Enter")
+        p.wait_text(" 42\nOK")
+        p.keys("C-d")
+        p.wait_text("status=0")
+    finally:
+        p.close()
+
+
 def signal_case(sig):
     pidfile = os.path.join(TMP, f"pid{sig}")
     inner = f"echo \\$\\$ > {pidfile}; exec {TELVAR} -q"
@@ -459,7 +474,7 @@ def main():
         TMP = d
         cases = [control_keys, escape_sequences, break_and_live_output, colours, insert_cursor_shape,
                  outside_code_page_932, resize, scrollback, large_paste, non_utf8_locale,
-                 doscmd_gives_the_terminal_back,
+                 doscmd_gives_the_terminal_back, dumb_terminal_line_mode,
                  sigquit_restores_terminal, sigsegv_restores_terminal, sighup_restores_terminal,
                  sigabrt_and_sigterm_restore_terminal]
         for c in cases:

@@ -714,12 +714,22 @@ void start() {
   sigaction(SIGWINCH, &sa, nullptr);
 
   SCREEN* scr = newterm(nullptr, stdout, stdin);
+  if (scr) {
+    set_term(scr);
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    if (!cup || cup == (const char*)-1) {  // no cursor addressing: no full screen
+      endwin();
+      delscreen(scr);
+      scr = nullptr;
+    }
+  }
   if (!scr) {
-    std::fprintf(stderr, "telvar: the terminal (TERM=%s) cannot be driven; no full screen\n",
+    std::fprintf(stderr, "telvar: the terminal (TERM=%s) cannot show the full screen; line mode\n",
                  std::getenv("TERM") ? std::getenv("TERM") : "");
+    if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
+    line_mode_fallback();
     return;
   }
-  set_term(scr);
   raw();
   noecho();
   nonl();
