@@ -175,6 +175,31 @@ void on_winch(int) {
   errno = saved;
 }
 
+// Stopped from outside (SIGTSTP): the terminal is handed back as for an
+// ending, and taken again on SIGCONT with the whole screen painted afresh.
+struct termios g_run_tio;
+char g_resume[128];
+size_t g_resume_len = 0;
+volatile sig_atomic_t g_resumed = 0;
+
+void on_tstp(int) {
+  int saved = errno;
+  bool ours = g_restored.load() == 0;
+  if (ours) {
+    restore_terminal_now();
+  }
+  kill(getpid(), SIGSTOP);
+  if (ours) {
+    tcsetattr(0, TCSANOW, &g_run_tio);
+    (void)!::write(1, g_resume, g_resume_len);
+    g_restored = 0;
+    g_resumed = 1;
+    g_winch = 1;
+    wake();
+  }
+  errno = saved;
+}
+
 void add_restore(const char* s) {
   if (!s || s == (const char*)-1) return;
   size_t n = std::strlen(s);
@@ -624,6 +649,10 @@ void FrontEnd::run() {
     } else if (!pend_.empty() && t - last_input_ >= kEscWaitMs) {
       take_input(nullptr, 0, false);  // no more came: a lone Esc, a broken sequence
     }
+    if (g_resumed) {
+      g_resumed = 0;
+      style_sent_ = -1;
+    }
     if (g_winch) {
       g_winch = 0;
       struct winsize ws;
@@ -768,7 +797,20 @@ void start() {
   add_restore(tigetstr(const_cast<char*>("cnorm")));
   add_restore(tigetstr(const_cast<char*>("rmkx")));
   add_restore(tigetstr(const_cast<char*>("rmcup")));
+  g_resume_len = 0;
+  if (const char* s = tigetstr(const_cast<char*>("smcup")); s && s != (const char*)-1) {
+    g_resume_len = std::min(std::strlen(s), sizeof g_resume - sizeof kMouseOn);
+    std::memcpy(g_resume, s, g_resume_len);
+  }
+  std::memcpy(g_resume + g_resume_len, kMouseOn, sizeof kMouseOn - 1);
+  g_resume_len += sizeof kMouseOn - 1;
+  tcgetattr(0, &g_run_tio);
   g_restored = 0;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_tstp;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = on_fatal_signal;
   sigemptyset(&sa.sa_mask);
