@@ -112,6 +112,12 @@ void start_in_process(ExitHook on_exit) {
 
 void reset_in_process() { keyboard_reset(); }
 
+void line_mode_fallback() {
+  g_opt.interactive = false;
+  g_opt.batch = true;
+  g_opt.transcript = true;
+}
+
 void set_screen_dumper(ScreenDumper f) { g_dumper = f; }
 void set_end_of_input(EndOfInput f) { g_end_of_input = f; }
 
