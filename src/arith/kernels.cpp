@@ -147,7 +147,11 @@ void k_mul(Addr dst, Addr src) {
   }
   int an = detail::load(dst, g_a);
   int bn = detail::load(src, g_b);
-  mpn::mul(g_r, g_a, an, g_b, bn);
+  // Equal factors (x * x) take GMP's squaring: the same product, faster.
+  if (an == bn && an > 2 && mpn::cmp_n(g_a, g_b, an) == 0)
+    mpn::sqr(g_r, g_a, an);
+  else
+    mpn::mul(g_r, g_a, an, g_b, bn);
   finish_product(dst, g_r, an + bn, reals, sign);
 }
 

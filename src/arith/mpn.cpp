@@ -136,6 +136,15 @@ int gcd(limb* g, const limb* a, int an, const limb* b, int bn) {
     copy(g, a, an);
     return an;
   }
+  // One single limb: GMP's one-limb gcd takes any operands as they are.
+  if (bn == 1) {
+    g[0] = mpn_gcd_1(a, an, b[0]);
+    return 1;
+  }
+  if (an == 1) {
+    g[0] = mpn_gcd_1(b, bn, a[0]);
+    return 1;
+  }
   // GMP's gcd wants an odd operand: the common power of two is taken out
   // first and put back at the end; both operands are made odd.
   copy(g_x, a, an);

@@ -100,10 +100,18 @@ inline limb rshift(limb* r, const limb* a, int n, unsigned s) { return n > 0 ? m
 
 // r[0 .. an+bn) = a * b, an >= 1, bn >= 1.
 inline void mul(limb* r, const limb* a, int an, const limb* b, int bn) {
-  if (an >= bn)
-    mpn_mul(r, a, an, b, bn);
+  if (an < bn) {
+    const limb* t = a;
+    a = b;
+    b = t;
+    int tn = an;
+    an = bn;
+    bn = tn;
+  }
+  if (bn == 1)
+    r[an] = mpn_mul_1(r, a, an, b[0]);
   else
-    mpn_mul(r, b, bn, a, an);
+    mpn_mul(r, a, an, b, bn);
 }
 // r[0 .. 2n) = a * a, n >= 1.
 inline void sqr(limb* r, const limb* a, int n) { mpn_sqr(r, a, n); }
