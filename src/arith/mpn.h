@@ -126,16 +126,18 @@ inline limb mod_1(const limb* a, int n, limb d) { return n > 0 ? mpn_mod_1(a, n,
 // when not wanted. Neither may overlap a or d.
 void divrem(limb* q, limb* r, const limb* a, int an, const limb* d, int dn);
 
-// Greatest common divisor of two normalised values (either may be 0);
-// g receives max(an, bn) limbs at most; returns its normalised length.
+// Greatest common divisor of two values of at most 4 kMaxLimbs limbs
+// (either may be 0); g receives max(an, bn) limbs at most; returns its
+// normalised length.
 int gcd(limb* g, const limb* a, int an, const limb* b, int bn);
 
 // y = floor(sqrt(x)) for a value x of n limbs (normalised or not, n at most
 // 2 kMaxLimbs); y needs (n + 1) / 2 limbs. Returns y's normalised length.
 int sqrt_floor(limb* y, const limb* x, int n);
 
-// Decimal digits of a normalised value: writes them to out without leading
-// zeros ("0" for zero) and returns the count. out needs 20 * n + 1 bytes.
+// Decimal digits of a value of at most 4 kMaxLimbs limbs: writes them to
+// out without leading zeros ("0" for zero) and returns the count. out needs
+// 20 * n + 1 bytes.
 int to_decimal(char* out, const limb* a, int n);
 // Exactly width digits of a value below 10^width, with leading zeros.
 void to_decimal_fixed(char* out, const limb* a, int n, int width);

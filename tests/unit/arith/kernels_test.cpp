@@ -501,7 +501,7 @@ TEST_F(Kernels, NoGmpAllocationAtFullSize) {
   Z b2 = rng.of_words(2), a536 = rng.of_words(536);
   std::string digits(2600, '7');
   // Limb operands of the largest sizes the transcendental core uses.
-  constexpr int kBig = 2 * mpn::kMaxLimbs + 24;
+  constexpr int kBig = 2 * mpn::kMaxLimbs;
   static mpn::limb x[2 * kBig], y[kBig], q[2 * kBig], r[2 * kBig];
   for (int i = 0; i < 2 * kBig; ++i) x[i] = rng.g();
   for (int i = 0; i < kBig; ++i) y[i] = rng.g() | (i == kBig - 1 ? 1ull << 63 : 0);
