@@ -1,5 +1,11 @@
 // The integer kernels on Numbers: operands are loaded into limb buffers,
-// computed with the routines of mpn, and stored back normalised.
+// computed with GMP's mpn functions (through mpn.h), and stored back
+// normalised. What stays here is what GMP does not decide: the types and
+// signs, the length limits (checked before the work where the result length
+// is bounded in advance), the Euclidean signs of division, the scaling and
+// truncation of reals, and the powering of k_pow, whose left-to-right steps
+// define the result for reals (each square and product is truncated).
+// Every product, square, quotient and gcd itself is GMP's.
 #include "arith/kernels.h"
 
 #include "arith/limbs.h"

@@ -105,7 +105,10 @@ void real_to_int(Addr a) {
 }
 
 // ---------------------------------------------------------------------------
-// Modular arithmetic on limbs for modpow( and modsqrt(.
+// Modular arithmetic on limbs for modpow( and modsqrt(: sliding-window
+// powering with Montgomery reduction for odd moduli, on GMP's products and
+// divisions. GMP's own exponentiation is mpz_powm, which allocates, or
+// mpn_sec_powm, which is made for constant time and measured slower here.
 
 limb g_t[2 * kL], g_u[2 * kL];
 
