@@ -4,6 +4,7 @@
 // entry is a line "@keyword" and the lines after it. The entry is shown as
 // a window drawn straight into the screen copy, over the text, and removed
 // on any key with every cell restored.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,14 +93,17 @@ std::vector<std::string> help_lines(const std::string& keyword, int width) {
   std::vector<std::string> out;
   if (!k.empty()) out.push_back(keyword + host::sj(" の説明はありません。"));
   out.push_back(host::sj("説明のあるキーワード:"));
+  std::vector<std::string> keys;
+  for (const HelpEntry& e : g_help) keys.push_back(e.key);
+  std::sort(keys.begin(), keys.end());
   std::string row;
-  for (const HelpEntry& e : g_help) {
-    if (!row.empty() && int(row.size() + 1 + e.key.size()) > width) {
+  for (const std::string& key : keys) {
+    if (!row.empty() && int(row.size() + 1 + key.size()) > width) {
       out.push_back(row);
       row.clear();
     }
     if (!row.empty()) row += ' ';
-    row += e.key;
+    row += key;
   }
   if (!row.empty()) out.push_back(row);
   return out;
