@@ -237,3 +237,37 @@ OK
 OK 
 z
 OK 
+
+=== file numbers and modes are checked
+args: -q
+--- input
+open "D" for output as #1: input #1, a
+open "D" for create as #1: print #1, 1: close: open "D" for input as #1: print #1, 2
+print #11, 1
+print #2, 1
+print eof(0)
+print eof(3)
+close #11
+close #1, file2, #5
+open "D" for input as #11
+open "D" as #1
+open "D" for input as #0
+open "" for input as #1
+n = 1: open "D" for input as #1: print #n - 1 + 1, 3
+input #1, a: print a
+--- output
+OK 
+オープンしていません 
+オープンしていません 
+パラメータが不適当です 
+オープンしていません 
+パラメータが不適当です 
+パラメータが不適当です 
+プログラムあるいは入力した式にエラーがあります 
+OK 
+プログラムあるいは入力した式にエラーがあります 
+プログラムあるいは入力した式にエラーがあります 
+パラメータが不適当です 
+プログラムあるいは入力した式にエラーがあります 
+オープンしていません 
+オープンしていません 
