@@ -82,9 +82,19 @@ int bios_key_take();
 enum Scan : uint8_t {
   kScanF1 = 59, kScanF10 = 68, kScanHome = 71, kScanUp = 72, kScanPgUp = 73,
   kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81,
-  kScanIns = 82, kScanDel = 83, kScanCtrlLeft = 115, kScanCtrlRight = 116,
-  kScanCtrlHome = 119,
+  kScanIns = 82, kScanDel = 83, kScanShiftF1 = 84, kScanCtrlF1 = 94,
+  kScanCtrlLeft = 115, kScanCtrlRight = 116, kScanCtrlEnd = 117, kScanCtrlPgDn = 118,
+  kScanCtrlHome = 119, kScanCtrlPgUp = 132, kScanF11 = 133, kScanShiftF11 = 135,
+  kScanCtrlF11 = 137,
+  // The Print Screen key (F12 at a terminal): never a key of the line editor;
+  // the keyboard hands it to the print-screen hook instead.
+  kScanPrintScreen = 55,
 };
+
+// Print Screen (F12) was pressed. Runs in the interpreter's own thread when
+// the keyboard is next read; without a hook the key is dropped.
+using PrintScreenHook = void (*)();
+void set_print_screen_hook(PrintScreenHook h);
 
 // ---------------------------------------------------------------------------
 // Display: the physical text screen, changed only through these calls

@@ -155,7 +155,6 @@ void start_up(int argc, char** argv) {
   // 5. Break handler (the other vectors have no counterpart on the host).
   exec::clear_break_request();
   host::set_break_hook(exec::request_break);
-  if (o.interactive) exec::enable_front_end_polling();
   // 6-8. Keyboard repeat and memory block: nothing to do; memory check.
   if (!memory_check()) start_up_failure("メモリが足りません。");
   // 9. Cursor and banner.
