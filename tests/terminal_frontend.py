@@ -133,8 +133,9 @@ def control_keys():
         p.keys("C-j", "W")
         p.wait_row(1, "  W")
         # Ctrl-Z (roll forward), Ctrl-\ (keyword help) and Ctrl-O do not
-        # suspend, quit or discard: typing goes on.
-        p.keys("C-z", "C-\\", "V")
+        # suspend, quit or discard: typing goes on. The help window of
+        # Ctrl-\ takes the next key ("x") and goes away.
+        p.keys("C-z", "C-\\", "x", "V")
         p.wait_row(1, "  WV")
         p.keys("C-l")
         p.text("print 6*7")

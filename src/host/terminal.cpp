@@ -127,8 +127,10 @@ void restore_terminal_now() {
   if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
 }
 
+// (SIGXFSZ is not among them: the DOS layer ignores it and takes a write past
+// the file-size limit as a short write, a full disk.)
 constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,    SIGHUP,   SIGTERM,
-                                 SIGFPE,  SIGILL,  SIGSYS,  SIGXCPU,   SIGXFSZ,  SIGALRM,
+                                 SIGFPE,  SIGILL,  SIGSYS,  SIGXCPU,             SIGALRM,
                                  SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGPWR,   SIGSTKFLT};
 
 void on_fatal_signal(int sig) {
@@ -719,18 +721,30 @@ void start() {
   std::atexit([] { terminal_stop(); });
 }
 
+// Another program takes the terminal (doscmd): the front end stops and the
+// terminal modes of the start come back; resuming restores the raw mode
+// and starts the front end again, which repaints the whole display.
 void terminal_suspend() {
-  if (!g_curses) return;
-  def_prog_mode();
+  if (!g_active) return;
+  g_stop = true;
+  wake();
+  if (g_thread.joinable()) g_thread.join();
+  write_all(kMouseOff, sizeof kMouseOff - 1);
+  if (g_decscusr) write_all(kCursorReset, sizeof kCursorReset - 1);
   endwin();
+  if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
 }
 
 void terminal_resume() {
-  if (!g_curses) return;
+  if (!g_active) return;
   reset_prog_mode();
   clearok(curscr, TRUE);
   refresh();
-  g_disp.dirty = true;
+  g_stop = false;
+  g_thread = std::thread([] {
+    FrontEnd fe;
+    fe.run();
+  });
 }
 
 void terminal_stop() {
