@@ -397,6 +397,24 @@ def sighup_restores_terminal():
     signal_case("HUP")
 
 
+@case
+def doscmd_shell():
+    p = telvar()
+    try:
+        # The command's output shows on the terminal while it runs; after it
+        # the front end takes the terminal back and keys reach the editor.
+        p.text('doscmd "echo from-shell; sleep 1"')
+        p.keys("Enter")
+        p.wait_text("from-shell")
+        p.wait_text("OK")
+        p.keys("C-l")
+        p.text("print 6*7")
+        p.keys("Enter")
+        p.wait_row(1, " 42")
+    finally:
+        p.close()
+
+
 def main():
     global TELVAR, TMP
     if not shutil.which("tmux"):
@@ -408,7 +426,8 @@ def main():
         TMP = d
         cases = [control_keys, escape_sequences, break_and_live_output, colours, insert_cursor_shape,
                  outside_code_page_932, resize, scrollback, large_paste, non_utf8_locale,
-                 sigquit_restores_terminal, sigsegv_restores_terminal, sighup_restores_terminal]
+                 sigquit_restores_terminal, sigsegv_restores_terminal, sighup_restores_terminal,
+                 doscmd_shell]
         for c in cases:
             if not only or c.__name__ in only:
                 c()
