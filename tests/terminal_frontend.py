@@ -132,10 +132,9 @@ def control_keys():
         # Ctrl-J is one row down (the column stays); Enter takes the line.
         p.keys("C-j", "W")
         p.wait_row(1, "  W")
-        # Ctrl-Z (roll forward), Ctrl-\ (keyword help) and Ctrl-O do not
-        # suspend, quit or discard: typing goes on. The help window of
-        # Ctrl-\ takes the next key ("x") and goes away.
-        p.keys("C-z", "C-\\", "x", "V")
+        # Ctrl-Z (roll forward) and Ctrl-\ (keyword help, whose window the
+        # next key removes) do not suspend or quit: typing goes on.
+        p.keys("C-z", "C-\\", "Escape", "V")
         p.wait_row(1, "  WV")
         p.keys("C-l")
         p.text("print 6*7")

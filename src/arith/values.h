@@ -55,6 +55,26 @@ bool redirected_input_line();
 void clr_time();
 void clr_block();
 void clr_ema();
+// `neg block` and `swap block` (text pointer after `block`), defined with the
+// array block operations.
+void neg_block();
+void swap_block();
+// An element of an expanded-memory array as the operand of inc or dec (up),
+// neg, swap (both operands), dim (a declaration) and as the target of read
+// and input (storing v); text pointer after the `ema(` token.
+void inc_ema(bool up);
+void neg_ema();
+void swap_ema();
+void dim_ema();
+void store_ema(Addr v);
+// The token at p starts an `ema(` element.
+inline bool at_ema(uint16_t p) { return ds8(p) == 0x80 && ds8(uint16_t(p + 1)) == 0xF5; }
+// A target of read and input at p: a variable or array element, or an
+// `ema(` element.
+inline bool is_store_target(uint16_t p) { return is_var_token(ds8(p)) || at_ema(p); }
+// Stores v into the target at the text pointer by its storing rules; the
+// text pointer after it.
+void store_target(Addr v);
 // The body of `coeff(` v `,` k `)` `=` x: x is on the top of the stack; the
 // result goes to the place of v (at most cap words); x is dropped.
 void coeff_assign(Place v, uint16_t cap, uint16_t k);

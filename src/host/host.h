@@ -40,6 +40,17 @@ const Options& options();
 // Sets up the terminal for the chosen mode and installs the signal handlers.
 void start();
 
+// In-process mode, for drivers that run the interpreter inside another
+// program (the fuzzing targets), in place of start(): no terminal, no
+// transcript and no standard input (every wait for a key finds the input
+// exhausted), timed waits return at once and printer output is dropped.
+// exit_process calls on_exit instead of ending the process; it must not
+// return (it throws to the driver).
+using ExitHook = void (*)(int status);
+void start_in_process(ExitHook on_exit);
+// Forgets keys and half-read escape sequences between two runs.
+void reset_in_process();
+
 // Ends the process: restores the terminal, writes the screen dump, flushes
 // the transcript. Status 0 is the interpreter's normal end.
 [[noreturn]] void exit_process(int status);
@@ -119,13 +130,24 @@ void transcript_put(uint8_t c);
 void transcript_line_taken();
 
 // ---------------------------------------------------------------------------
-// Time. The BIOS tick counter (about 18.2 per second, counted from midnight)
-// is kept in the BIOS data area of simulated memory; this refreshes it from
-// the host clock and returns it.
-uint32_t bios_ticks();
-// Local date and time for the DOS services.
-struct DateTime { int year, month, day, hour, minute, second, hundredths; };
+// Time. One clock serves the BIOS tick count, the battery clock and the DOS
+// date and time. It runs from the host's monotonic clock; it starts at the
+// host's local time, or at the local time TELVAR_CLOCK names in the form
+// YYYY-MM-DDTHH:MM:SS (as 2026-03-05T09:07:03).
+//
+// The BIOS tick count (ticks of 28125/512 ms, 0x180000 a day, counted from
+// midnight) is kept in the BIOS data area of simulated memory at 0040:006C;
+// this refreshes it and returns it. us_in_tick, when given, receives the
+// microseconds elapsed since the tick began.
+uint32_t bios_ticks(uint32_t* us_in_tick = nullptr);
+// Waits until the tick count changes and returns the new count.
+uint32_t wait_next_tick();
+inline constexpr uint32_t kTicksPerDay = 0x180000;
+// Local date and time: the DOS date and time services and the battery
+// clock (which has whole seconds: hundredths 0). weekday: 0 is Sunday.
+struct DateTime { int year, month, day, hour, minute, second, hundredths, weekday; };
 DateTime now();
+DateTime battery_clock();
 // Waits n BIOS timer ticks (65536 / 1193180 seconds each); a break key
 // pressed meanwhile ends the wait early.
 void wait_ticks(uint32_t n);

@@ -721,22 +721,31 @@ void start() {
   std::atexit([] { terminal_stop(); });
 }
 
-// Another program takes the terminal (doscmd): the front end stops and the
-// terminal modes of the start come back; resuming restores the raw mode
-// and starts the front end again, which repaints the whole display.
+// A child program gets the terminal as the shell left it: the front end's
+// thread stops reading and painting, curses and the raw modes are undone;
+// on resume they come back and the whole screen is painted again.
+namespace {
+struct termios g_raw_tio;
+bool g_suspended = false;
+}  // namespace
+
 void terminal_suspend() {
-  if (!g_active) return;
+  if (!g_active || g_suspended) return;
   g_stop = true;
   wake();
   if (g_thread.joinable()) g_thread.join();
+  tcgetattr(0, &g_raw_tio);
   write_all(kMouseOff, sizeof kMouseOff - 1);
   if (g_decscusr) write_all(kCursorReset, sizeof kCursorReset - 1);
   endwin();
   if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
+  g_suspended = true;
 }
 
 void terminal_resume() {
-  if (!g_active) return;
+  if (!g_suspended) return;
+  g_suspended = false;
+  tcsetattr(0, TCSANOW, &g_raw_tio);
   reset_prog_mode();
   clearok(curscr, TRUE);
   refresh();
