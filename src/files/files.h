@@ -70,6 +70,16 @@ void close_load_save_file();
 void load_for_run();
 
 // ---------------------------------------------------------------------------
+// Memory images. Graphics mode and the expanded-memory arrays belong to
+// higher layers, which install these: freeze and melt leave graphics mode
+// first, and freeze refuses while arrays are kept in expanded memory.
+struct ImageHooks {
+  void (*leave_graphics)() = nullptr;
+  bool (*ema_in_use)() = nullptr;
+};
+void set_image_hooks(const ImageHooks& h);
+
+// ---------------------------------------------------------------------------
 // Statements of data files, file arrays and file management (entered with
 // the text pointer after their keyword).
 void stmt_open();
