@@ -142,6 +142,8 @@ void draw_window(const std::vector<std::string>& lines, std::vector<uint16_t>& u
   }
 }
 
+bool graphics() { return files_hooks().graphics_active && files_hooks().graphics_active(); }
+
 bool resident() {
   const arith::VarStore& vs = arith::g_vs;
   return uint32_t(vs.top) >= uint32_t(vs.array_end) + g_layout.screen_copy_paras + kHelpParagraphs && load_help();
@@ -152,7 +154,7 @@ void window(const std::string& keyword);
 // The keyword help key of the line editor: nothing when the help program
 // is not there.
 void key_help(const std::string& word) {
-  if (resident()) window(word);
+  if (!graphics() && resident()) window(word);
 }
 const bool g_hook_installed = (console::set_help_hook(key_help), true);
 
@@ -177,6 +179,7 @@ void stmt_help() {
   read_string_operand(keyword);
   uint8_t t = ds8(exec::tp);
   if (t != tok::CR && t != tok::Colon && t != tok::Else && t != tok::Elseif) raise(Err::Syntax);
+  if (graphics()) return;
   show_help(keyword);
 }
 

@@ -4,9 +4,10 @@
 namespace tv::files {
 
 namespace {
-ImageHooks g_hooks;
+FilesHooks g_hooks;
 }  // namespace
 
-void set_image_hooks(const ImageHooks& h) { g_hooks = h; }
+void set_files_hooks(const FilesHooks& h) { g_hooks = h; }
+const FilesHooks& files_hooks() { return g_hooks; }
 
 }  // namespace tv::files
