@@ -271,3 +271,26 @@ OK
 プログラムあるいは入力した式にエラーがあります 
 オープンしていません 
 オープンしていません 
+
+=== appending to a binary file of another point warns; a line end split over pieces
+args: -q
+--- file L.TXT
+0123456789012345678901234567890\x0d
+x\x0d
+--- input
+open "P" for output as #1: print #1, 1: close
+point 6
+open "P" for append as #1: print #1, 2: close
+open "P" for input as #1: input #1, a, b: print a; b
+open "L.TXT" for input as #2: input #2, a, b: print len(a); len(b); eof(2)
+--- output
+OK 
+OK 
+小数部のワード数は 6 (10進での表示桁数は 28)
+OK 
+警告：POINT が違っています！
+OK 
+ 1  2 
+OK 
+ 33  3  1 
+OK 
