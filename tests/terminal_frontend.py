@@ -463,6 +463,24 @@ def sigabrt_and_sigterm_restore_terminal():
     signal_case("TERM")
 
 
+@case
+def doscmd_shell():
+    p = telvar()
+    try:
+        # The command's output shows on the terminal while it runs; after it
+        # the front end takes the terminal back and keys reach the editor.
+        p.text('doscmd "echo from-shell; sleep 1"')
+        p.keys("Enter")
+        p.wait_text("from-shell")
+        p.wait_text("OK")
+        p.keys("C-l")
+        p.text("print 6*7")
+        p.keys("Enter")
+        p.wait_row(1, " 42")
+    finally:
+        p.close()
+
+
 def main():
     global TELVAR, TMP
     if not shutil.which("tmux"):
@@ -476,7 +494,8 @@ def main():
                  outside_code_page_932, resize, scrollback, large_paste, non_utf8_locale,
                  doscmd_gives_the_terminal_back, dumb_terminal_line_mode,
                  sigquit_restores_terminal, sigsegv_restores_terminal, sighup_restores_terminal,
-                 sigabrt_and_sigterm_restore_terminal]
+                 sigabrt_and_sigterm_restore_terminal,
+                 doscmd_shell]
         for c in cases:
             if not only or c.__name__ in only:
                 c()

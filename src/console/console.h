@@ -45,6 +45,14 @@ void end_printer_line();
 // lprint mask from the keywords `print` and `lprint` and at most one file
 // name, opened for appending; the family's old file is closed first.
 void set_destinations(bool lprint);
+// After a memory image was restored: the `print =` and `lprint =` files
+// that were open are opened again by name for appending; one that cannot
+// be has its name printed and fails with "ファイルがありません".
+void reopen_redirections();
+// The same: the display painted again from the screen copy (all rows but
+// the last, not through the character writer), the function-key line shown
+// or erased as the state says, the cursor set.
+void redraw_from_copy();
 // Closes the `print =` and `lprint =` files and gives both masks their
 // start-up values (print: screen, lprint: printer).
 void reset_redirections();

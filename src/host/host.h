@@ -148,6 +148,9 @@ inline constexpr uint32_t kTicksPerDay = 0x180000;
 struct DateTime { int year, month, day, hour, minute, second, hundredths, weekday; };
 DateTime now();
 DateTime battery_clock();
+// The same clock as milliseconds of local time since 1970 (the freeze time
+// of a memory image).
+int64_t local_ms();
 // Waits n BIOS timer ticks (65536 / 1193180 seconds each); a break key
 // pressed meanwhile ends the wait early.
 void wait_ticks(uint32_t n);

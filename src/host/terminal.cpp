@@ -155,8 +155,10 @@ void restore_terminal_now() {
   if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
 }
 
+// (SIGXFSZ is not among them: the DOS layer ignores it and takes a write past
+// the file-size limit as a short write, a full disk.)
 constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,    SIGHUP,   SIGTERM,
-                                 SIGFPE,  SIGILL,  SIGSYS,  SIGXCPU,   SIGXFSZ,  SIGALRM,
+                                 SIGFPE,  SIGILL,  SIGSYS,  SIGXCPU,             SIGALRM,
                                  SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGPWR,   SIGSTKFLT};
 
 void on_fatal_signal(int sig) {
