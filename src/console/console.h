@@ -41,6 +41,19 @@ uint8_t printer_column();
 // Ends a printer line in progress with carriage return and line feed.
 void end_printer_line();
 
+// Screen hardcopy on the printer (`copy` n and the Print Screen key, which
+// is `copy 3`): modes 2 and 3 copy the graphics screen while graphics mode is
+// active, every other mode the text screen. A request while a hardcopy runs
+// is ignored. A printer that fails ends the copy with "ディスク関係のエラーです".
+void hardcopy(int mode);
+// The text hardcopy alone: the setup for a narrow (below 96 columns) or
+// wide screen, every row of the screen copy (function-key line included)
+// with double-byte characters as JIS codes between kanji on and off, a form
+// feed and the final reset.
+void text_hardcopy();
+// The JIS X 0208 code of a Shift-JIS double-byte character.
+uint16_t sjis_to_jis(uint8_t lead, uint8_t trail);
+
 // `print =` and `lprint =` (text pointer after the "="): the new print or
 // lprint mask from the keywords `print` and `lprint` and at most one file
 // name, opened for appending; the family's old file is closed first.

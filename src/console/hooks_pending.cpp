@@ -6,5 +6,6 @@ namespace tv::console {
 
 void graphics_palette_statement() { raise(Err::Syntax); }
 void graphics_color_start() {}
+bool graphics_hardcopy() { return false; }
 
 }  // namespace tv::console

@@ -1,0 +1,89 @@
+// Screen hardcopies on the printer: the text screen as Epson ESC/P text with
+// the Japanese extensions for double-byte characters. The bytes go through
+// the printer service one at a time, to the same destination as ordinary
+// printer output.
+#include <cstdint>
+
+#include "console/console.h"
+#include "console/graphics_hooks.h"
+#include "console/internal.h"
+#include "core/cp932.h"
+#include "core/error.h"
+
+namespace tv::console {
+
+namespace {
+
+constexpr uint8_t kNarrowSetup[] = {0x1B, 0x40, 0x1B, 0x40, 0x1B, 0x4D, 0x1C, 0x53, 0x03,
+                                    0x03, 0x1B, 0x33, 0x1E, 0x1B, 0x6C, 0x06, 0x0D};
+constexpr uint8_t kWideSetup[] = {0x1B, 0x40, 0x1B, 0x40, 0x1B, 0x67, 0x1B, 0x33, 0x18, 0x1B, 0x6C, 0x08, 0x0D};
+constexpr uint8_t kFinalReset[] = {0x1B, 0x40, 0x1B, 0x40, 0x1B, 0x50, 0x1C, 0x53, 0x05, 0x05, 0x1B, 0x33, 0x1E};
+constexpr uint8_t kKanjiOn[] = {0x1C, 0x26};
+constexpr uint8_t kKanjiOff[] = {0x1C, 0x2E};
+
+// One byte to the printer; a printer that fails ends the copy.
+void send(uint8_t b) {
+  g_host.printer_put(b);
+  if (g_host.printer_failed()) raise(Err::Disk);
+}
+template <size_t N>
+void send(const uint8_t (&bytes)[N]) {
+  for (uint8_t b : bytes) send(b);
+}
+
+// The guard: set while a copy runs, cleared however it ends.
+struct Guard {
+  Guard() { g_scr.hardcopy = true; }
+  ~Guard() { g_scr.hardcopy = false; }
+};
+
+}  // namespace
+
+uint16_t sjis_to_jis(uint8_t lead, uint8_t trail) {
+  uint32_t row = uint32_t(lead) - (lead < 0xA0 ? 0x70u : 0xB0u);
+  if (trail >= 0x9F) return uint16_t((row * 2) << 8 | (trail - 0x7E));
+  return uint16_t((row * 2 - 1) << 8 | (trail - (trail > 0x7F ? 0x20 : 0x1F)));
+}
+
+void text_hardcopy() {
+  ensure_screen();
+  const int cols = g_scr.cols, rows = g_scr.rows;
+  if (cols < 96)
+    send(kNarrowSetup);
+  else
+    send(kWideSetup);
+  for (int r = 0; r < rows; ++r) {
+    for (int c = 0; c < cols; ++c) {
+      uint8_t ch = cell_ch(r, c);
+      if (is_lead_byte(ch)) {
+        if (c + 1 >= cols) {
+          send(' ');
+          continue;
+        }
+        uint16_t jis = sjis_to_jis(ch, cell_ch(r, c + 1));
+        send(kKanjiOn);
+        send(uint8_t(jis >> 8));
+        send(uint8_t(jis));
+        send(kKanjiOff);
+        ++c;
+      } else if (ch < 32 || ch == kFiller) {
+        send(' ');
+      } else {
+        send(ch);
+      }
+    }
+    send(13);
+    send(10);
+  }
+  send(12);
+  send(kFinalReset);
+}
+
+void hardcopy(int mode) {
+  if (g_scr.hardcopy) return;
+  Guard guard;
+  if ((mode == 2 || mode == 3) && graphics_hardcopy()) return;
+  text_hardcopy();
+}
+
+}  // namespace tv::console
