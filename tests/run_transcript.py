@@ -5,6 +5,7 @@ A file holds one or more cases:
 
     === name of the case
     args: -q                      (optional: options and words for telvar)
+    env: NAME=VALUE               (optional, repeatable: an environment variable)
     --- input
     lines typed at the keyboard
     --- output
@@ -60,6 +61,10 @@ def parse(path):
             if raw in ("--- input", "--- output", "--- screen", "--- printer"):
                 section = raw[4:]
                 cur[section] = []
+                continue
+            if raw.startswith("env:") and section is None:
+                name, _, value = raw[4:].strip().partition("=")
+                cur["env"][name] = value
                 continue
             if raw.startswith("--- file "):
                 section = ("file", raw[9:].strip())

@@ -41,6 +41,9 @@ void put_cp932(const char* utf8);
 void print_file_statement();
 void input_file_statement();
 void restore_file_statement();
+// The item list of a print statement at tp written to the destinations of
+// mask, with the using settings reset for it; both are restored after it.
+void print_items(uint8_t mask);
 // `input =` (input redirected to a file), text pointer after `=`.
 void input_redirect_statement();
 // While input is redirected to a file: reads its next line into the input

@@ -209,6 +209,7 @@ void clear_variables() {
   wr16(rem_slot(), 0);
   g_modulus = 0;
   funcs::random_reset();
+  ds16(kPeekSegWord, 0xFF00);  // the peek segment goes back to its start-up value
   g_vs.top = g_layout.screen_copy_seg;
   g_vs.var_end = kSegVars;
   g_vs.array_start = g_vs.array_end = uint16_t(kSegVars + kArrayMinStart);

@@ -7,6 +7,7 @@
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "funcs/decimal.h"
+#include "funcs/machine.h"
 #include "core/dispatch_table.h"
 #include "core/error.h"
 #include "ema/ema.h"
