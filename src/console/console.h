@@ -46,6 +46,9 @@ void end_printer_line();
 // active, every other mode the text screen. A request while a hardcopy runs
 // is ignored. A printer that fails ends the copy with "ディスク関係のエラーです".
 void hardcopy(int mode);
+// The Print Screen key: the hardcopy of `copy 3`; a printer failure ends it
+// without a message.
+void print_screen();
 // The text hardcopy alone: the setup for a narrow (below 96 columns) or
 // wide screen, every row of the screen copy (function-key line included)
 // with double-byte characters as JIS codes between kanji on and off, a form

@@ -21,10 +21,17 @@ constexpr uint8_t kFinalReset[] = {0x1B, 0x40, 0x1B, 0x40, 0x1B, 0x50, 0x1C, 0x5
 constexpr uint8_t kKanjiOn[] = {0x1C, 0x26};
 constexpr uint8_t kKanjiOff[] = {0x1C, 0x2E};
 
+// Ends a Print Screen copy whose printer failed (the interrupt handler
+// reports nothing).
+struct StopCopy {};
+bool g_quiet = false;  // the copy runs for the Print Screen key
+
 // One byte to the printer; a printer that fails ends the copy.
 void send(uint8_t b) {
   g_host.printer_put(b);
-  if (g_host.printer_failed()) raise(Err::Disk);
+  if (!g_host.printer_failed()) return;
+  if (g_quiet) throw StopCopy{};
+  raise(Err::Disk);
 }
 template <size_t N>
 void send(const uint8_t (&bytes)[N]) {
@@ -84,6 +91,16 @@ void hardcopy(int mode) {
   Guard guard;
   if ((mode == 2 || mode == 3) && graphics_hardcopy()) return;
   text_hardcopy();
+}
+
+void print_screen() {
+  if (g_scr.hardcopy) return;
+  g_quiet = true;
+  try {
+    hardcopy(3);
+  } catch (const StopCopy&) {
+  }
+  g_quiet = false;
 }
 
 }  // namespace tv::console

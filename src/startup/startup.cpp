@@ -141,6 +141,7 @@ void start_up(int argc, char** argv) {
   host::start();
   host::set_screen_dumper(console::dump_screen_utf8);
   host::set_end_of_input([] { exit_sequence(); });
+  host::set_print_screen_hook(console::print_screen);
   const auto& o = host::options();
   const bool quiet = o.quiet;
 

@@ -108,3 +108,16 @@ OK
 ディスク関係のエラーです in 10 
  9 
 OK 
+
+=== the Print Screen key (F12) with a printer that fails: no message, nothing stops
+args: -q
+env: TELVAR_PRINTER=/nonexistent/dir/telvar.prn
+--- input
+print 1
+\e[24~print 2
+--- output
+OK 
+ 1 
+OK 
+ 2 
+OK 
