@@ -396,6 +396,7 @@ void declare() {
   if (ds8(tp) != tok::CloseParen) raise(Err::Syntax);
   ++tp;
   if (declared(k)) raise(Err::ArrayTwice);
+  if (store_size() == 0) wr16(kWindow, kNoWindow);  // nothing mapped belongs to the store yet
   uint64_t n = (uint64_t(r) + 1) * (uint64_t(c) + 1);
   uint64_t base = store_size();
   uint64_t size = base + n * elem_size();
