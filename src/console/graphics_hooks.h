@@ -9,8 +9,5 @@ namespace tv::console {
 
 void graphics_palette_statement();  // text pointer after "="
 void graphics_color_start();
-// The graphics hardcopy: prints the graphics screen and returns true while
-// graphics mode is active; false (nothing printed) otherwise.
-bool graphics_hardcopy();
 
 }  // namespace tv::console

@@ -6,6 +6,5 @@ namespace tv::console {
 
 void graphics_palette_statement() { raise(Err::Syntax); }
 void graphics_color_start() {}
-bool graphics_hardcopy() { return false; }
 
 }  // namespace tv::console

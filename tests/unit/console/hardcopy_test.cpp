@@ -83,5 +83,83 @@ TEST_F(Console, ShiftJisToJis) {
   EXPECT_EQ(sjis_to_jis(0xEA, 0xA4), 0x7426);  // 熙
 }
 
+// Graphics hardcopies of tiny planar screens.
+struct Planes {
+  std::vector<uint8_t> p[4];
+  int row_bytes;
+  Planes(int width, int height) : row_bytes(width / 8) {
+    for (auto& v : p) v.assign(size_t(row_bytes * height), 0);
+  }
+  void set(int plane, int x, int y) { p[plane][size_t(y * row_bytes + x / 8)] |= uint8_t(0x80 >> (x % 8)); }
+  GraphicsScreen screen(int width, int height, uint8_t shown) const {
+    return {width - 1, height - 1, shown, {p[0].data(), p[1].data(), p[2].data(), p[3].data()}, row_bytes};
+  }
+};
+
+const std::string kSetup640 = bytes({0x1B, 0x40, 0x1B, 0x40, 0x1B, 0x33, 0x10, 0x1B, 0x6C, 0x06, 0x0D});
+const std::string kSetup800 =
+    bytes({0x1B, 0x78, 0x00, 0x1B, 0x40, 0x1B, 0x40, 0x1B, 0x33, 0x08, 0x1B, 0x6C, 0x06, 0x0D});
+const std::string kGraphicsEnd = bytes({0x1B, 0x40, 0x1B, 0x40, 0x1C, 0x42});
+std::string zeros(int n) { return std::string(size_t(n), '\0'); }
+
+TEST_F(Console, GraphicsHardcopyOfABlank640By480Screen) {
+  Planes pl(640, 480);
+  graphics_hardcopy(pl.screen(640, 480, 0x0F));
+  std::string want = kSetup640;
+  for (int i = 0; i < 60; ++i) want += kCrLf;
+  EXPECT_EQ(g_rec.printer, want + kGraphicsEnd);
+}
+
+TEST_F(Console, GraphicsHardcopyWithNoPlaneShownPrintsNothing) {
+  Planes pl(640, 16);
+  pl.set(0, 0, 0);
+  graphics_hardcopy(pl.screen(640, 16, 0));
+  EXPECT_EQ(g_rec.printer, "");
+}
+
+TEST_F(Console, GraphicsHardcopy640WideTwoDotsPerRowSkipsAndHiddenPlanes) {
+  Planes pl(640, 16);
+  pl.set(0, 0, 0);   // band 0: leftmost pixel of the top row
+  pl.set(2, 17, 13); // band 1: byte column 2, second pixel column, row 5 of the band
+  pl.set(3, 40, 3);  // a plane that is not shown
+  graphics_hardcopy(pl.screen(640, 16, 0x07));
+  std::string want = kSetup640;
+  want += bytes({0x1B, 0x2A, 0x26, 0x08, 0x00, 0xC0, 0x00, 0x00}) + zeros(21) + kCrLf;
+  want += bytes({0x1B, 0x5C, 0x20, 0x00});  // two blank byte columns of 16 units
+  want += bytes({0x1B, 0x2A, 0x26, 0x08, 0x00}) + zeros(3) + bytes({0x00, 0x30, 0x00}) + zeros(18) + kCrLf;
+  EXPECT_EQ(g_rec.printer, want + kGraphicsEnd);
+}
+
+TEST_F(Console, GraphicsHardcopy800WideOneDotPerRow) {
+  Planes pl(800, 8);
+  pl.set(1, 0, 0);
+  pl.set(1, 0, 7);
+  pl.set(0, 31, 2);  // byte column 3, rightmost pixel column
+  graphics_hardcopy(pl.screen(800, 8, 0x0F));
+  std::string want = kSetup800;
+  want += bytes({0x1B, 0x2A, 0x27, 0x08, 0x00, 0x81, 0x00, 0x00}) + zeros(21);
+  want += bytes({0x1B, 0x5C, 0x10, 0x00});  // two blank byte columns of 8 units
+  want += bytes({0x1B, 0x2A, 0x27, 0x08, 0x00}) + zeros(21) + bytes({0x20, 0x00, 0x00}) + kCrLf;
+  EXPECT_EQ(g_rec.printer, want + kGraphicsEnd);
+}
+
+TEST_F(Console, CopyModesTwoAndThreeAskTheGraphicsCopy) {
+  static int asked = 0;
+  set_graphics_copy([] {
+    ++asked;
+    return true;
+  });
+  hardcopy(2);
+  hardcopy(3);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(g_rec.printer, "");
+  hardcopy(0);
+  hardcopy(4);
+  EXPECT_EQ(asked, 2);
+  set_graphics_copy(nullptr);
+  hardcopy(3);
+  EXPECT_EQ(g_rec.printer.substr(0, kNarrow.size()), kNarrow);
+}
+
 }  // namespace
 }  // namespace console_test
