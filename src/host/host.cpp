@@ -17,6 +17,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "host/ems.h"
 #include "host/internal.h"
 #include "core/machine.h"
 
@@ -26,6 +27,7 @@ namespace {
 Options g_opt;
 ScreenDumper g_dumper = nullptr;
 EndOfInput g_end_of_input = nullptr;
+ExitHook g_exit_hook = nullptr;
 
 std::string dir_of(const std::string& path) {
   auto slash = path.rfind('/');
@@ -97,6 +99,23 @@ void parse_args(int argc, char** argv) {
   g_opt.interactive = !g_opt.batch && !g_opt.transcript;
 }
 
+bool g_in_process = false;
+
+void start_in_process(ExitHook on_exit) {
+  g_in_process = true;
+  g_exit_hook = on_exit;
+  g_opt.batch = true;
+  g_opt.transcript = false;
+  g_opt.interactive = false;
+  g_opt.dump_screen.clear();
+  keyboard_reset();
+}
+
+void reset_in_process() {
+  keyboard_reset();
+  ems::reset();  // every EMS handle of the previous run
+}
+
 void set_screen_dumper(ScreenDumper f) { g_dumper = f; }
 void set_end_of_input(EndOfInput f) { g_end_of_input = f; }
 
@@ -106,6 +125,7 @@ void input_exhausted() {
 }
 
 void exit_process(int status) {
+  if (g_exit_hook) g_exit_hook(status);
   terminal_stop();
   transcript_flush();
   printer_close();
@@ -283,7 +303,7 @@ void transcript_flush() {
 // Time.
 
 void wait_ticks(uint32_t n) {
-  if (n == 0) return;
+  if (n == 0 || g_in_process) return;
   double secs = double(n) * 65536.0 / 1193180.0;
   struct timespec left;
   left.tv_sec = time_t(secs);
@@ -336,6 +356,7 @@ void printer_fail() {
 }  // namespace
 
 void printer_put(uint8_t c) {
+  if (g_in_process) return;
   if (!g_printer) printer_open();
   if (!g_printer) {
     g_printer_error = true;

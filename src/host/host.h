@@ -40,6 +40,17 @@ const Options& options();
 // Sets up the terminal for the chosen mode and installs the signal handlers.
 void start();
 
+// In-process mode, for drivers that run the interpreter inside another
+// program (the fuzzing targets), in place of start(): no terminal, no
+// transcript and no standard input (every wait for a key finds the input
+// exhausted), timed waits return at once and printer output is dropped.
+// exit_process calls on_exit instead of ending the process; it must not
+// return (it throws to the driver).
+using ExitHook = void (*)(int status);
+void start_in_process(ExitHook on_exit);
+// Forgets keys and half-read escape sequences between two runs.
+void reset_in_process();
+
 // Ends the process: restores the terminal, writes the screen dump, flushes
 // the transcript. Status 0 is the interpreter's normal end.
 [[noreturn]] void exit_process(int status);

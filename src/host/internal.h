@@ -29,6 +29,10 @@ int terminal_get_key(int timeout_ms);
 void terminal_flush_keys();
 bool terminal_active();
 
+// Set by start_in_process.
+extern bool g_in_process;
+void keyboard_reset();
+
 // Set by the SIGINT handler; taken by the keyboard as a Ctrl-C key.
 extern volatile int g_sigint_pending;
 // The break key (Ctrl-C typed at the terminal or SIGINT): counts the press
