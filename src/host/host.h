@@ -168,7 +168,12 @@ void bell();
 // Printer: DOS printer output, one byte at a time. By default the bytes are
 // appended to telvar.prn in the working directory; TELVAR_PRINTER names
 // another file, or with a leading '|' a command to pipe into.
+// The screen hardcopies (the BIOS printer service) use the same call, so
+// that all printer bytes reach the destination in the order they were sent.
 void printer_put(uint8_t c);
+// True when the printer could not be opened or stopped accepting bytes since
+// the last call (the bytes accepted before are not lost); clears the state.
+bool printer_failed();
 
 // ---------------------------------------------------------------------------
 // Other programs (doscmd). The interpreter's output is flushed and the
