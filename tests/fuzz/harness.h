@@ -27,8 +27,19 @@ void fresh_interpreter();
 
 // Types one line (code page 932, without line end; longer lines are cut to
 // what the line editor accepts) and runs it through the command loop.
-// Returns false when the run is over.
+// Returns false when the run is over. Afterwards the program store is
+// checked (program_store_sound) and a damaged one aborts the process, as a
+// crash would.
 bool type_line(std::string_view line);
+
+// The program text is a chain of records from the program area, each link
+// leading forward to the next record, line numbers rising, the tokens of
+// each line ending at its carriage return, the program end right after the
+// end marker. Otherwise false, with what is wrong.
+bool program_store_sound(std::string& why);
+// Whether type_line checks the program store: while no statement can write
+// arbitrary memory.
+bool checking_program_store();
 
 // Appends what the interpreter writes to the screen (code page 932, a line
 // feed where the line editor hands over a line) to *out; nullptr stops it.

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "core/machine.h"
 #include "exec/exec.h"
 #include "harness.h"
 #include "host/host.h"
@@ -81,6 +82,25 @@ TEST(FuzzHarness, FilesStayInTheWorkingDirectory) {
   EXPECT_TRUE(run({"10 print 1", "save \"P\""}));
   EXPECT_TRUE(run({"load \"P\""}));
   EXPECT_NE(g_out.find(tv::host::sj("ファイルがありません")), std::string::npos) << g_out;  // emptied between inputs
+}
+
+TEST(FuzzHarness, ProgramStoreCheck) {
+  EXPECT_TRUE(run({"10 print 1 : rem x", "20 *a : if 0 then goto 10", "5 a$ = \"q\"", "run"}));
+  EXPECT_TRUE(tv::fuzz::checking_program_store());  // poke is not there yet
+  std::string why;
+  EXPECT_TRUE(tv::fuzz::program_store_sound(why)) << why;
+  const uint16_t first = tv::kProgArea;
+  const uint16_t second = tv::ds16(first);
+  tv::ds16(uint16_t(second + 2), 3);  // line 10 numbered below line 5
+  EXPECT_FALSE(tv::fuzz::program_store_sound(why));
+  EXPECT_NE(why.find("rising"), std::string::npos) << why;
+  tv::ds16(uint16_t(second + 2), 10);
+  tv::ds8(uint16_t(second + 5), 0xF7);  // no token
+  EXPECT_FALSE(tv::fuzz::program_store_sound(why));
+  tv::ds8(uint16_t(second + 5), 0x99);
+  EXPECT_TRUE(tv::fuzz::program_store_sound(why)) << why;
+  tv::ds16(first, uint16_t(first + 3));  // a link backwards into its own record
+  EXPECT_FALSE(tv::fuzz::program_store_sound(why));
 }
 
 }  // namespace
