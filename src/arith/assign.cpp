@@ -25,6 +25,16 @@ constexpr bool is_compound(uint8_t t) {
 }
 }  // namespace
 
+void store_target(Addr v) {
+  using exec::tp;
+  if (at_ema(tp)) {
+    tp = uint16_t(tp + 2);
+    store_ema(v);
+    return;
+  }
+  store_place(variable_place(), v);
+}
+
 Place assign_at_tp() {
   using exec::tp;
   Place p = variable_place();

@@ -95,7 +95,7 @@ bool input_statement(bool strinput) {
   uint16_t vars = tp;
   for (;;) {
     tp = vars;
-    if (!is_var_token(ds8(tp))) raise(Err::Syntax);
+    if (!is_store_target(tp)) raise(Err::Syntax);
     uint16_t a = ask(stmt, prompt, prompt_end);
     if (a == kBrokenOff) {
       tp = uint16_t(stmt + 1);
@@ -115,8 +115,7 @@ bool input_statement(bool strinput) {
       wr16(s, uint16_t(kString | ((n + 1) / 2) | ((n & 1) ? kSign : 0)));
       mem_move(s + 2, ds(a), n);
       if (n & 1) wr8(s + 2 + n, 0);
-      Place p = variable_place();
-      store_place(p, s);
+      store_target(s);
       drop();
       return true;
     }
@@ -137,10 +136,9 @@ bool input_statement(bool strinput) {
       eval();
       ans = tp;
       tp = here;
-      Place p = variable_place();
-      store_place(p, top_addr());
+      store_target(top_addr());
       drop();
-      if (ds8(tp) == tok::Comma && is_var_token(ds8(uint16_t(tp + 1)))) {
+      if (ds8(tp) == tok::Comma && is_store_target(uint16_t(tp + 1))) {
         ++tp;
         if (ds8(ans) != tok::Comma) {
           ok = false;

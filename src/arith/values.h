@@ -41,6 +41,9 @@ void put_cp932(const char* utf8);
 void print_file_statement();
 void input_file_statement();
 void restore_file_statement();
+// The item list of a print statement at tp written to the destinations of
+// mask, with the using settings reset for it; both are restored after it.
+void print_items(uint8_t mask);
 // `input =` (input redirected to a file), text pointer after `=`.
 void input_redirect_statement();
 // While input is redirected to a file: reads its next line into the input
@@ -52,6 +55,26 @@ bool redirected_input_line();
 void clr_time();
 void clr_block();
 void clr_ema();
+// `neg block` and `swap block` (text pointer after `block`), defined with the
+// array block operations.
+void neg_block();
+void swap_block();
+// An element of an expanded-memory array as the operand of inc or dec (up),
+// neg, swap (both operands), dim (a declaration) and as the target of read
+// and input (storing v); text pointer after the `ema(` token.
+void inc_ema(bool up);
+void neg_ema();
+void swap_ema();
+void dim_ema();
+void store_ema(Addr v);
+// The token at p starts an `ema(` element.
+inline bool at_ema(uint16_t p) { return ds8(p) == 0x80 && ds8(uint16_t(p + 1)) == 0xF5; }
+// A target of read and input at p: a variable or array element, or an
+// `ema(` element.
+inline bool is_store_target(uint16_t p) { return is_var_token(ds8(p)) || at_ema(p); }
+// Stores v into the target at the text pointer by its storing rules; the
+// text pointer after it.
+void store_target(Addr v);
 // The body of `coeff(` v `,` k `)` `=` x: x is on the top of the stack; the
 // result goes to the place of v (at most cap words); x is dropped.
 void coeff_assign(Place v, uint16_t cap, uint16_t k);

@@ -104,6 +104,7 @@ void run_state_reset() {
   g_stacks.ctl_depth = 0;
   g_cont_point = 0;
   routines_reset();
+  arith::g_block_active = 0;
 }
 
 }  // namespace tv::exec

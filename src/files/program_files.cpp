@@ -16,6 +16,7 @@
 #include "console/console.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "files/datafiles.h"
 #include "files/files.h"
 #include "files/program_image.h"
 #include "host/dos.h"
@@ -285,6 +286,7 @@ void load_binary(uint32_t n, uint16_t pos) {
 void after_load() {
   files::close_all();
   console::reset_redirections();
+  close_input_redirect();
   exec::run_state_reset();
   g_error_trap = 0;
   arith::init_variables();

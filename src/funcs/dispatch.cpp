@@ -7,8 +7,10 @@
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "funcs/decimal.h"
+#include "funcs/machine.h"
 #include "core/dispatch_table.h"
 #include "core/error.h"
+#include "ema/ema.h"
 #include "core/tokens.h"
 #include "startup/startup.h"
 
@@ -94,7 +96,7 @@ constexpr Route<Handler> kRoutesFirst[] = {
     {tok::c::Besselj, fn_besselj},
     {tok::c::Besseli, fn_besseli},
     {tok::c::Pi, fn_pi_times},
-    {tok::c::Ema, fn_ema},
+    {tok::c::Ema, ema::fn_ema},
     {tok::c::Inkey, fn_inkey},
     {tok::c::Cvr, fn_cvr},
     {tok::c::Encode, fn_encode},

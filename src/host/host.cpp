@@ -298,39 +298,29 @@ void transcript_flush() {
 // ---------------------------------------------------------------------------
 // Time.
 
-uint32_t bios_ticks() {
-  struct timeval tv;
-  gettimeofday(&tv, nullptr);
-  struct tm lt;
-  time_t t = tv.tv_sec;
-  localtime_r(&t, &lt);
-  double secs = lt.tm_hour * 3600.0 + lt.tm_min * 60.0 + lt.tm_sec + tv.tv_usec / 1e6;
-  uint32_t ticks = uint32_t(secs * 1193180.0 / 65536.0);
-  wr16(bios_lin(kBiosTicks), uint16_t(ticks));
-  wr16(bios_lin(kBiosTicks + 2), uint16_t(ticks >> 16));
-  return ticks;
-}
-
 void wait_ticks(uint32_t n) {
   if (n == 0 || g_in_process) return;
-  display_poll();
   double secs = double(n) * 65536.0 / 1193180.0;
   struct timespec left;
   left.tv_sec = time_t(secs);
   left.tv_nsec = long((secs - double(left.tv_sec)) * 1e9);
-  while (nanosleep(&left, &left) != 0) {
-    if (errno != EINTR || g_sigint_pending) return;
+  // Slept in slices, so that a break key typed at the terminal (which sends
+  // no signal) ends the wait as promptly as SIGINT does.
+  int breaks = g_break_count.load(std::memory_order_relaxed);
+  for (;;) {
+    struct timespec slice = left;
+    if (slice.tv_sec > 0 || slice.tv_nsec > 20000000L) slice = {0, 20000000L};
+    struct timespec rest;
+    int r = nanosleep(&slice, &rest);
+    if (g_break_count.load(std::memory_order_relaxed) != breaks) return;
+    if (r != 0 && errno != EINTR) return;
+    long long ns = (long long)left.tv_sec * 1000000000LL + left.tv_nsec -
+                   ((long long)slice.tv_sec * 1000000000LL + slice.tv_nsec) +
+                   (r != 0 ? (long long)rest.tv_sec * 1000000000LL + rest.tv_nsec : 0);
+    if (ns <= 0) return;
+    left.tv_sec = time_t(ns / 1000000000LL);
+    left.tv_nsec = long(ns % 1000000000LL);
   }
-}
-
-DateTime now() {
-  struct timeval tv;
-  gettimeofday(&tv, nullptr);
-  struct tm lt;
-  time_t t = tv.tv_sec;
-  localtime_r(&t, &lt);
-  return DateTime{lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour,
-                  lt.tm_min,        lt.tm_sec,     int(tv.tv_usec / 10000)};
 }
 
 // ---------------------------------------------------------------------------

@@ -8,8 +8,12 @@
 #include "exec/exec.h"
 #include "files/files.h"
 #include "funcs/constants.h"
+#include "funcs/machine.h"
+#include "ema/ema.h"
 #include "host/dos.h"
+#include "host/ems.h"
 #include "host/host.h"
+#include "host/machine.h"
 #include "startup/command_loop.h"
 #include "core/machine.h"
 #include "startup/startup.h"
@@ -34,10 +38,10 @@ void set_up_machine() {
   wr8(bios_lin(kBiosLastRow), uint8_t(o.rows - 1));
   wr16(bios_lin(kBiosCursorShape), 0x0607);
 
-  // Environment: COMSPEC, then the program path behind the block.
+  // Environment: the host's as DOS shows it (COMSPEC first), the end mark,
+  // then the program path behind the block; all within its 4 KB segment.
   uint32_t env = linear(kSegEnv, 0);
-  std::string block = "COMSPEC=C:\\COMMAND.COM";
-  block += '\0';
+  std::string block = host::dos_environment(4096 - 1 - 2 - 14);
   block += '\0';
   block += '\1';
   block += '\0';
@@ -55,6 +59,9 @@ void set_up_machine() {
   wr8(psp + 0x80, uint8_t(tail.size()));
   for (size_t i = 0; i < tail.size(); ++i) wr8(psp + 0x81 + uint32_t(i), uint8_t(tail[i]));
   wr8(psp + 0x81 + uint32_t(tail.size()), 13);
+
+  // The expanded-memory driver and its interrupt 67h vector.
+  host::ems::install();
 }
 
 // The command tail becomes the first input line; a name ending in ".tq" is
@@ -179,7 +186,6 @@ bool initialise() {
   // 5. Break handler (the other vectors have no counterpart on the host).
   exec::clear_break_request();
   host::set_break_hook(exec::request_break);
-  if (o.interactive) exec::enable_front_end_polling();
   // 6-8. Keyboard repeat and memory block: nothing to do; memory check.
   if (!memory_check()) start_up_failure("メモリが足りません。");
   // 9. Cursor and banner.
@@ -202,6 +208,8 @@ bool initialise() {
   // only recorded for programs that read it.
   l.delay_calibration = 0xFFFF;
   host::bios_ticks();
+  funcs::machine_init();
+  funcs::set_bload_name_hook([]() { return files::get_file_name("TQB").name; });
   // 11. Constants file (the drives are set up first: it may come from A:).
   host::dos::init();
   if (!funcs::load_constants()) start_up_failure("TQCONST7.DAT がありません。");
@@ -255,6 +263,7 @@ void exit_sequence() {
   console::reset_redirections();
   files::close_all();
   host::dos::close_all();
+  ema::release();
   console::screen_only();
   console::hide_key_line();
   host::display_cursor_shape(g_layout.start_cursor_shape);
