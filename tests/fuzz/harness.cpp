@@ -12,6 +12,7 @@
 #include "console/internal.h"
 #include "core/machine.h"
 #include "exec/exec.h"
+#include "funcs/machine.h"
 #include "host/host.h"
 #include "text/text.h"
 
@@ -55,6 +56,8 @@ void remove_dir() {
 // The program store is checked after every line only while no statement can
 // write arbitrary memory (poke and machine code can damage the text on
 // purpose): a probe at start-up finds poke still refused as a syntax error.
+// TELVAR_FUZZ_CHECK_STORE=1 checks all the same, for runs whose reports
+// are looked at by hand.
 bool g_check_store = false;
 
 void probe_memory_writes() {
@@ -65,7 +68,8 @@ void probe_memory_writes() {
   } catch (const RunOver&) {
   }
   g_capture = nullptr;
-  g_check_store = out.find(host::sj(error_message_utf8(Err::Syntax))) != std::string::npos;
+  g_check_store = out.find(host::sj(error_message_utf8(Err::Syntax))) != std::string::npos ||
+                  std::getenv("TELVAR_FUZZ_CHECK_STORE") != nullptr;
 }
 
 void start() {
@@ -88,6 +92,7 @@ void start() {
   char* argv[] = {prog, quiet, nullptr};
   host::parse_args(2, argv);
   host::start_in_process(on_exit);
+  funcs::g_routine_instruction_limit = kInstructionBudget;
   try {
     start_up_in_process();
   } catch (const RunOver&) {

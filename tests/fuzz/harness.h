@@ -5,7 +5,8 @@
 // working directory (drive C:) that is emptied between inputs. Every run
 // ends: a step budget stops programs that loop, and the exit sequence (also
 // reached when a key is awaited, as there is no keyboard input) throws back
-// to the target instead of ending the process.
+// to the target instead of ending the process. Machine-code routines have
+// an instruction budget, and doscmd runs nothing.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,8 @@ namespace tv::fuzz {
 
 // Statements one input may execute before its run is ended.
 inline constexpr uint64_t kStepBudget = 20000;
+// Instructions one machine-code routine may execute.
+inline constexpr uint64_t kInstructionBudget = 200000;
 
 // Thrown when the run is over: budget spent, or the exit sequence reached.
 struct RunOver {};
