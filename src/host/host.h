@@ -43,7 +43,8 @@ void start();
 // In-process mode, for drivers that run the interpreter inside another
 // program (the fuzzing targets), in place of start(): no terminal, no
 // transcript and no standard input (every wait for a key finds the input
-// exhausted), timed waits return at once and printer output is dropped.
+// exhausted), timed waits return at once, printer output is dropped and
+// doscmd runs no program.
 // exit_process calls on_exit instead of ending the process; it must not
 // return (it throws to the driver).
 using ExitHook = void (*)(int status);
@@ -181,7 +182,8 @@ bool printer_failed();
 // dir. With a command (code page 932), /bin/sh -c runs it; without one the
 // shell named by COMSPEC, else SHELL, else /bin/sh, runs interactively. In
 // batch mode the program reads no standard input and its standard error
-// goes to standard output. The exit status is not reported.
+// goes to standard output. The exit status is not reported. Nothing runs in
+// the in-process mode.
 void run_shell(const std::string& dir, const std::string* command);
 
 // ---------------------------------------------------------------------------

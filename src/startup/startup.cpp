@@ -249,6 +249,7 @@ void reset_in_process(const Layout& layout) {
   files::close_load_save_file();
   files::close_all();
   host::dos::init();  // closes every host file, back to the start directory
+  host::ems::reset();  // every expanded-memory handle released
   exec::clear_break_request();
   exec::g_break_enable = 1;
   exec::g_cont_point = 0;
