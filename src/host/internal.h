@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace tv::host {
 
@@ -12,6 +13,10 @@ void terminal_stop();
 // The front end leaves the terminal to another program and takes it back.
 void terminal_suspend();
 void terminal_resume();
+// A terminal that cannot be driven full screen: keys are read as from a
+// pipe (the terminal's own line editing and echo) and the screen output is
+// written as the transcript.
+void line_mode_fallback();
 // Batch input ran out while a key was awaited.
 [[noreturn]] void input_exhausted();
 
@@ -31,11 +36,11 @@ bool terminal_active();
 
 // The display grid as the front ends and the picture of the screen show it.
 struct DisplayView {
-  int rows, cols;
-  const uint16_t* cells;  // attr << 8 | ch
-  int cur_row, cur_col;
-  uint16_t shape;
-  uint64_t seq;  // counts changes
+  int rows = 0, cols = 0;
+  std::vector<uint16_t> cells;  // attr << 8 | ch, row by row (empty: not kept)
+  int cur_row = 0, cur_col = 0;
+  uint16_t shape = 0;
+  uint64_t seq = 0;  // counts changes
 };
 DisplayView display_view();
 

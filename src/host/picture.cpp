@@ -69,7 +69,7 @@ Picture compose_screen() {
       }
     }
   }
-  if (!d.cells) return p;
+  if (d.cells.empty()) return p;
   for (int r = 0; r < d.rows; ++r) {
     for (int c = 0; c < d.cols; ++c) {
       uint16_t v = d.cells[size_t(r * d.cols + c)];
