@@ -214,12 +214,37 @@ constexpr auto make_break_table() {
 }
 constexpr auto kBreak = make_break_table();
 
+// A step budget counts every statement entry through a table of its own, so
+// without a budget the loop is the same as ever.
+void count_step();
+constexpr auto make_count_table() {
+  struct T { Handler h[256]; } t{};
+  for (int i = 0; i < 256; ++i) t.h[i] = count_step;
+  return t;
+}
+constexpr auto kCount = make_count_table();
+
+// The table statements enter through when no break is pending: kMain, or
+// kCount while a step budget is set.
+const Handler* g_normal_entry = kMain.h;
 std::atomic<const Handler*> g_entry{kMain.h};
 
+uint64_t g_steps_left = 0;
+void (*g_budget_spent)() = nullptr;
+
 void divert_break() {
-  g_entry.store(kMain.h, std::memory_order_relaxed);
+  g_entry.store(g_normal_entry, std::memory_order_relaxed);
   --tp;  // back on the statement's first token: `cont` runs it
   stop_program();
+}
+
+void count_step() {
+  if (g_steps_left-- == 0) {
+    g_normal_entry = kMain.h;
+    g_entry.store(kMain.h, std::memory_order_relaxed);
+    g_budget_spent();
+  }
+  kMain.h[ds8(uint16_t(tp - 1))]();
 }
 
 }  // namespace
@@ -227,8 +252,16 @@ void divert_break() {
 void request_break() {
   if (g_break_enable) g_entry.store(kBreak.h, std::memory_order_relaxed);
 }
-void clear_break_request() { g_entry.store(kMain.h, std::memory_order_relaxed); }
+void clear_break_request() { g_entry.store(g_normal_entry, std::memory_order_relaxed); }
 bool break_requested() { return g_entry.load(std::memory_order_relaxed) == kBreak.h; }
+
+void set_step_budget(uint64_t steps, void (*spent)()) {
+  const bool on = steps != 0 && spent != nullptr;
+  g_steps_left = steps;
+  g_budget_spent = spent;
+  g_normal_entry = on ? kCount.h : kMain.h;
+  if (!break_requested()) g_entry.store(g_normal_entry, std::memory_order_relaxed);
+}
 
 void dispatch() {
   for (;;) {

@@ -54,6 +54,13 @@ void request_break();
 void clear_break_request();
 bool break_requested();
 
+// Step budget, for drivers that must end every run (the fuzzing targets):
+// after `steps` statements the next statement entry calls `spent`, which
+// must not return (it throws to the driver); the budget is then off. Steps
+// 0 or no function switch the budget off. Without a budget the dispatch
+// loop does no counting at all.
+void set_step_budget(uint64_t steps, void (*spent)());
+
 // Break-enable flag (1 at start-up; `stop` with an argument changes it).
 extern uint8_t g_break_enable;
 

@@ -20,7 +20,7 @@ using exec::tp;
 
 namespace {
 
-constexpr uint8_t kClose = ')', kBrace = '}';
+constexpr uint8_t kClose = ')';
 
 void one(void (*core)()) {
   arg_last();

@@ -12,6 +12,10 @@ void terminal_stop();
 // The front end leaves the terminal to another program and takes it back.
 void terminal_suspend();
 void terminal_resume();
+// A terminal that cannot be driven full screen: keys are read as from a
+// pipe (the terminal's own line editing and echo) and the screen output is
+// written as the transcript.
+void line_mode_fallback();
 // Batch input ran out while a key was awaited.
 [[noreturn]] void input_exhausted();
 
@@ -28,6 +32,10 @@ int terminal_get_key(int timeout_ms);
 // Discards the keys the front end has decoded and not yet handed over.
 void terminal_flush_keys();
 bool terminal_active();
+
+// Set by start_in_process.
+extern bool g_in_process;
+void keyboard_reset();
 
 // Set by the SIGINT handler; taken by the keyboard as a Ctrl-C key.
 extern volatile int g_sigint_pending;

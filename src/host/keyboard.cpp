@@ -58,7 +58,10 @@ bool batch_decode(bool wait) {
       for (int ev : g_events) take_event(ev);
       if (g_keys.size() > before) return true;
     }
-    if (g_ineof) return false;
+    if (g_ineof || g_in_process) {
+      g_ineof = true;
+      return false;
+    }
     if (!wait) {
       struct pollfd p{0, POLLIN, 0};
       if (poll(&p, 1, 0) <= 0) return false;
@@ -136,6 +139,16 @@ void install_signal_handlers() {
 }
 
 void set_break_hook(BreakHook h) { g_break_hook = h; }
+
+void keyboard_reset() {
+  g_keys.clear();
+  g_dos_pending_scan = -1;
+  g_pending.clear();
+  delete g_pipe_decoder;  // no half-read escape sequence survives
+  g_pipe_decoder = nullptr;
+  g_ineof = g_in_process;
+  g_sigint_pending = 0;
+}
 void set_print_screen_hook(PrintScreenHook h) { g_print_screen_hook = h; }
 
 uint8_t key_read() {

@@ -136,11 +136,35 @@ void write_free_text_report() {
   console::new_line();
 }
 
-void start_up(int argc, char** argv) {
-  host::parse_args(argc, argv);
-  host::start();
-  host::set_screen_dumper(console::dump_screen_utf8);
-  host::set_end_of_input([] { exit_sequence(); });
+namespace {
+
+// Steps 12 to 17: screen, variables, run state, settings and their report,
+// empty program, output to the screen only.
+void reset_state(bool report) {
+  // 12. Screen.
+  console::init_screen();
+  // 14. Variables and storage.
+  arith::init_variables();
+  // 15. Run state.
+  exec::init_return_sentinel();
+  exec::run_state_reset();
+  g_error_trap = 0;
+  // 16. Word and point defaults, and the report of the word setting.
+  arith::default_settings();
+  if (report) {
+    put("長変数のワード数は ");
+    put_ascii(std::to_string(arith::g_set.word));
+    put(" (内部計算のワード数は 540)");
+    console::new_line();
+  }
+  // 17. Empty program, output to the screen only.
+  text::new_program();
+  console::screen_only();
+}
+
+// Steps 1 to 17 (the host is started). Returns whether the command tail is
+// not empty.
+bool initialise() {
   const auto& o = host::options();
   const bool quiet = o.quiet;
 
@@ -189,33 +213,51 @@ void start_up(int argc, char** argv) {
   // 11. Constants file (the drives are set up first: it may come from A:).
   host::dos::init();
   if (!funcs::load_constants()) start_up_failure("TQCONST7.DAT がありません。");
-  // 12. Screen.
-  console::init_screen();
-  // 14. Variables and storage.
-  arith::init_variables();
-  // 15. Run state.
-  exec::init_return_sentinel();
-  exec::run_state_reset();
-  g_error_trap = 0;
-  // 16. Word and point defaults, and the report of the word setting.
-  arith::default_settings();
-  if (!quiet) {
-    put("長変数のワード数は ");
-    put_ascii(std::to_string(arith::g_set.word));
-    put(" (内部計算のワード数は 540)");
-    console::new_line();
-  }
-  // 17. Empty program, output to the screen only.
-  text::new_program();
-  console::screen_only();
+  reset_state(!quiet);
+  return have_tail;
+}
+
+}  // namespace
+
+void start_up(int argc, char** argv) {
+  host::parse_args(argc, argv);
+  host::start();
+  host::set_screen_dumper(console::dump_screen_utf8);
+  host::set_end_of_input([] { exit_sequence(); });
+  host::set_print_screen_hook(console::print_screen);
+  bool have_tail = initialise();
   // 18. Free-text report and prompt, or the command tail as the first line.
   if (!have_tail) {
-    if (!quiet) write_free_text_report();
+    if (!host::options().quiet) write_free_text_report();
     put_ascii("OK ");
     console::new_line();
     run_command_loop(false);
   }
   run_command_loop(true);
+}
+
+void start_up_in_process() {
+  host::set_end_of_input([] { exit_sequence(); });
+  initialise();
+}
+
+void reset_in_process(const Layout& layout) {
+  g_layout = layout;
+  ema::release();  // gives the handle back before the driver is reset
+  host::reset_in_process();
+  console::reset_redirections();
+  files::close_load_save_file();
+  files::close_all();
+  host::dos::init();  // closes every host file, back to the start directory
+  host::ems::reset();  // every expanded-memory handle released
+  exec::clear_break_request();
+  exec::g_break_enable = 1;
+  exec::g_cont_point = 0;
+  exec::tracing_off();
+  g_direct_mode = true;
+  g_auto_mode = false;
+  console::enter_text_mode();
+  reset_state(false);
 }
 
 void exit_sequence() {
