@@ -145,6 +145,29 @@ TEST_F(Kernels, MultiplyAgainstGmp) {
     }
 }
 
+// Equal factors (x * x, either sign, the factors in two places) are
+// squared: the same product, sign and limit.
+TEST_F(Kernels, MultiplyEqualFactors) {
+  for (int la : {1, 2, 3, 4, 5, 12, 13, 40, 269, 270, 271})
+    for (int signs = 0; signs < 4; ++signs) {
+      Z a = rng.of_words(la, signs & 1), b;
+      mpz_set(b.v, a.v);
+      if (signs & 2) mpz_neg(b.v, b.v);
+      put(A, a);
+      put(B, b);
+      Z want;
+      mpz_mul(want.v, a.v, b.v);
+      auto e = error_of([&] { k_mul(A, B); });
+      if (want.words() > 540) {
+        EXPECT_EQ(e, Err::TooLarge) << la;
+        continue;
+      }
+      ASSERT_FALSE(e) << la;
+      EXPECT_EQ(get(A).str(), want.str()) << la << " " << signs;
+      EXPECT_TRUE(normalised(A));
+    }
+}
+
 TEST_F(Kernels, MultiplyLengthBoundaries) {
   // Lengths adding up to 541 pass the early check; the product decides.
   Z small_top = rng.of_words(270), big = rng.of_words(271);
