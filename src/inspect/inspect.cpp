@@ -72,9 +72,11 @@ bool takes_line_reference(uint8_t t) {
   return t == tok::Goto || t == tok::Gosub || t == tok::Then || t == tok::Else || t == tok::Restore;
 }
 
-// The position of the label a line begins with (directly or after `fn`), or 0.
+// The position of the label a line begins with (directly, after `fn`, or
+// after `def` and `fn`, as the label table takes them), or 0.
 uint16_t defined_label(uint16_t rec) {
   uint16_t p = uint16_t(rec + kRecHeader);
+  if (ds8(p) == tok::PrefixD && ds8(uint16_t(p + 1)) == tok::d::Def) p = uint16_t(p + 2);
   if (ds8(p) == tok::Fn) ++p;
   return ds8(p) == tok::Label ? p : 0;
 }

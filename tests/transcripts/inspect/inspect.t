@@ -123,3 +123,16 @@ vlist
 OK 
 B , AA , Bb , イ , ツ , 
 OK 
+
+=== xref: a one-line function defined with def fn is a label target
+args: -q
+--- input
+10 def fn*sq(x) = x*x
+20 print fn*sq(3) + .sq(1)
+30 *plain: gosub *plain: return
+xref
+--- output
+OK 
+  10 : 20 ,
+  30 : 30 ,
+OK 
