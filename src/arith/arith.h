@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "core/machine.h"
+#include "core/state.h"
 #include "text/text.h"
 
 namespace tv::arith {
@@ -51,17 +52,9 @@ inline Addr next_of(Addr a) { return a + 2 * uint32_t(size_of(a)); }
 
 // ---------------------------------------------------------------------------
 // Precision settings and their derived values.
-struct Settings {
-  uint16_t point = 4;           // P: fraction words of every real
-  uint16_t word = 540;          // W: capacity of long variables
-  uint16_t word_plus1 = 541;    // words per long variable and long array element
-  uint16_t long_units = 68;     // 16-byte units reserved per long variable
-  uint16_t two_p = 8;
-  uint16_t frac_digits = 19;    // D: decimal fraction digits shown for a real
-  bool school = false;          // school mode: reals show school_digits digits
-  uint16_t school_digits = 8;   // 2 P
-};
-extern Settings g_set;
+// (Settings, in core/state.h.)
+using tv::Settings;
+inline constexpr Settings& g_set = g_state.set;
 
 // Start-up defaults of `point` (4) and `word` (540) with the derived values;
 // the school mode flag and the school digits are left as they are.
@@ -77,7 +70,10 @@ void set_school(bool on);
 // Calculation stack: entries of 544 words growing down from the remainder
 // slot toward the end of the program text. g_top is the data-segment offset
 // of the top entry; it equals kRemSlot when the stack is empty.
-extern uint16_t g_top;
+inline constexpr uint16_t& g_top = g_state.top;
+
+// The modulus of the polynomial arithmetic: 0, or a prime below 65536.
+inline constexpr uint16_t& g_modulus = g_state.modulus;
 
 // Empties the calculation stack (top at the remainder slot) and the
 // operator stack.

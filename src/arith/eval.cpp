@@ -11,7 +11,6 @@ namespace tv::arith {
 
 using exec::tp;
 
-uint16_t g_osp = 0;
 
 namespace {
 

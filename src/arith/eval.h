@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "arith/arith.h"
+#include "core/state.h"
 
 namespace tv::arith {
 
@@ -27,7 +28,7 @@ constexpr bool is_operator(uint8_t t) { return t == 0xBE || t == 0xC5 || (t >= 0
 constexpr bool ends_expression(uint8_t t) { return !is_operator(t) && t < 0xF0 && t != '.' && t != 0x9E; }
 
 // Operator stack pointer: the offset of the next free byte above the base.
-extern uint16_t g_osp;
+inline constexpr uint16_t& g_osp = g_state.osp;
 // Room for k more bytes on the operator stack: a fast path that does not
 // use the stack takes only cases in which the operand loop would have had it.
 inline bool op_stack_room(unsigned k) { return g_osp + k <= kOpStackBytes; }

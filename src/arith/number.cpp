@@ -7,8 +7,6 @@
 
 namespace tv::arith {
 
-Settings g_set;
-uint16_t g_top = kRemSlot;
 
 namespace {
 void derive() {

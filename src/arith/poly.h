@@ -13,12 +13,12 @@
 
 #include "arith/arith.h"
 #include "core/error.h"
+#include "core/state.h"
 
 namespace tv::arith {
 
-// The current modulus: 0 (no modulus; _X is an ordinary polynomial) or a
-// prime below 65536. Cleared with the variables.
-extern uint16_t g_modulus;
+// The current modulus, g_modulus (arith.h): 0 (no modulus; _X is an
+// ordinary polynomial) or a prime below 65536. Cleared with the variables.
 
 // The `modulus` statement's value check and assignment: v must be 0 or a
 // one-word non-negative integer found in the first prime table

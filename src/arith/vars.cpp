@@ -12,8 +12,6 @@
 
 namespace tv::arith {
 
-VarStore g_vs;
-uint16_t g_modulus = 0;
 
 namespace {
 

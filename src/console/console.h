@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/state.h"
+
 namespace tv::console {
 
 // ---------------------------------------------------------------------------
@@ -20,9 +22,9 @@ void init_screen();
 // file, 4 output file, 5 graphics text.
 inline constexpr uint8_t kToScreen = 1, kToPrinter = 2, kToPrintFile = 4,
                          kToLprintFile = 8, kToOutputFile = 16, kToGraphics = 32;
-extern uint8_t g_out_mask;     // current destinations
-extern uint8_t g_print_mask;   // destinations of print (1 at start-up)
-extern uint8_t g_lprint_mask;  // destinations of lprint (2 at start-up)
+inline constexpr uint8_t& g_out_mask = g_state.out_mask;        // current destinations
+inline constexpr uint8_t& g_print_mask = g_state.print_mask;    // destinations of print (1 at start-up)
+inline constexpr uint8_t& g_lprint_mask = g_state.lprint_mask;  // destinations of lprint (2 at start-up)
 inline void screen_only() { g_out_mask = kToScreen; }
 
 // The character writer: sends c to every destination in the current mask.
@@ -79,7 +81,7 @@ void enter_text_mode();
 
 // ---------------------------------------------------------------------------
 // Line editor.
-extern bool g_insert_mode;
+inline constexpr bool& g_insert_mode = g_state.insert_mode;
 // Switches insert mode off and restores the overwrite cursor shape.
 void overwrite_mode();
 

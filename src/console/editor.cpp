@@ -13,13 +13,11 @@
 
 namespace tv::console {
 
-bool g_insert_mode = false;
 
 namespace {
 
 // ---------------------------------------------------------------------------
 // Function-key table: F1 to F10, up to 15 bytes each, zero-padded to 16.
-using KeyEntry = uint8_t[16];
 constexpr uint8_t kClearRest = 25, kEnter = 13;
 
 struct KeyInit { const char* text; uint8_t then1, then2; };
@@ -31,9 +29,9 @@ constexpr KeyInit kKeyInit[10] = {
     {"edit", kClearRest, kEnter}, {"cont", kClearRest, kEnter},
 };
 
-KeyEntry g_keys[10];
-int g_replay_key = -1;  // key being replayed, or -1
-int g_replay_pos = 0;   // its next byte
+constexpr KeyEntry (&g_keys)[10] = g_state.keys;
+constexpr int& g_replay_key = g_state.replay_key;  // key being replayed, or -1
+constexpr int& g_replay_pos = g_state.replay_pos;  // its next byte
 
 void default_keys() {
   for (int k = 0; k < 10; ++k) {

@@ -12,6 +12,7 @@
 
 namespace tv::console {
 
+// Transient (not part of the interpreter state): true only inside read_line.
 bool g_reading_command = false;
 
 namespace {

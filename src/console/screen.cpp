@@ -18,13 +18,12 @@ HostCalls g_host = {
     host::printer_put,
 };
 
-Screen g_scr;
-uint8_t g_out_mask = kToScreen, g_print_mask = kToScreen, g_lprint_mask = kToPrinter;
+static_assert(kToScreen == 1 && kToPrinter == 2);  // the state's start-up masks
 
 namespace {
 
 // Sinks of the destinations after the printer: bits 2 to 5.
-CharSink g_sinks[6] = {};
+CharSink g_sinks[6] = {};  // hooks installed by their owners, not interpreter state
 
 int sink_index(uint8_t bit) {
   for (int i = 2; i < 6; ++i)

@@ -40,12 +40,7 @@ uint16_t small_value() {
 // ---------------------------------------------------------------------------
 // The print and lprint files.
 
-struct RedirectFile {
-  bool open = false;
-  uint16_t handle = 0;
-  std::array<char, 32> name{};
-};
-RedirectFile g_files[2];  // 0: print, 1: lprint
+constexpr RedirectFile (&g_files)[2] = g_state.files;  // 0: print, 1: lprint
 
 inline uint8_t family_bit(int f) { return f ? kToLprintFile : kToPrintFile; }
 inline uint8_t& family_mask(int f) { return f ? g_lprint_mask : g_print_mask; }

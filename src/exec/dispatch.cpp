@@ -14,9 +14,6 @@
 
 namespace tv::exec {
 
-uint16_t tp = kDirectText;
-uint8_t g_break_enable = 1;
-uint16_t g_cont_point = 0;
 
 namespace {
 

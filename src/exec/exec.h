@@ -4,11 +4,13 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/state.h"
+
 namespace tv::exec {
 
 // Text pointer: data-segment offset of the next token, in the direct-mode
 // buffer or in the program area.
-extern uint16_t tp;
+inline constexpr uint16_t& tp = g_state.tp;
 
 inline bool in_program(uint16_t p);  // defined below
 
@@ -28,11 +30,8 @@ void line_start();
 
 // Depths of the for stack (30 frames of 12 bytes) and the control stack
 // (50 frames of 14 bytes); the frames live in the tables segment.
-struct ControlStacks {
-  uint8_t for_depth = 0;
-  uint8_t ctl_depth = 0;
-};
-extern ControlStacks g_stacks;
+using tv::ControlStacks;  // in core/state.h
+inline constexpr ControlStacks& g_stacks = g_state.stacks;
 
 // Run-state reset: empty calculation, operator, for and control stacks, no
 // continuation point, no error handler, data pointer at the program start.
@@ -55,10 +54,10 @@ void clear_break_request();
 bool break_requested();
 
 // Break-enable flag (1 at start-up; `stop` with an argument changes it).
-extern uint8_t g_break_enable;
+inline constexpr uint8_t& g_break_enable = g_state.break_enable;
 
 // Continuation point for `cont` (0 when nothing can be continued).
-extern uint16_t g_cont_point;
+inline constexpr uint16_t& g_cont_point = g_state.cont_point;
 
 // `end`: the program has ended.
 [[noreturn]] void end_program();

@@ -21,7 +21,6 @@
 
 namespace tv::exec {
 
-int g_fn_depth = 0;
 
 namespace {
 
@@ -46,14 +45,14 @@ constexpr int kAddressCount = 19;
 
 // Whether each active frame was made by `fn` (and so by a dispatch loop of
 // its own).
-bool g_frame_is_fn[kCtlFrames];
+constexpr bool (&g_frame_is_fn)[kCtlFrames] = g_state.frame_is_fn;
 
 // ---------------------------------------------------------------------------
 // Local save stack: 16-bit words growing upward.
 
 constexpr uint32_t kLssBase = uint32_t(kSegLocalSave) << 4;
 constexpr uint16_t kLssLimit = 16380;
-uint16_t g_lss = 0;  // bytes in use
+constexpr uint16_t& g_lss = g_state.lss;  // bytes in use
 
 void lss_push(uint16_t w) {
   if (g_lss + 2 >= kLssLimit) raise(Err::StackFull);
@@ -523,7 +522,6 @@ void do_return(bool with_value, bool paren) {
 
 }  // namespace
 
-uint16_t g_fn_return = 0;
 
 void routines_reset() {
   g_lss = 0;

@@ -29,17 +29,14 @@ namespace tv::exec {
 namespace {
 
 
-struct Saved {
-  uint16_t top = 0;  // calculation-stack top at the stop
-  uint8_t out = 1, print = 1, lprint = 2;
-} g_saved;
+constexpr StopSaved& g_saved = g_state.saved;
 
 // Tracing.
-bool g_single_step = false;
-int g_trace_limit = -1;  // control-stack depth beyond which lines are not traced
+constexpr bool& g_single_step = g_state.single_step;
+constexpr int& g_trace_limit = g_state.trace_limit;  // control-stack depth beyond which lines are not traced
 
 // Function calls already suspended below the innermost command loop.
-int g_fn_base = 0;
+constexpr int& g_fn_base = g_state.fn_base;
 
 bool in_program_area(uint16_t p) { return p >= kProgArea && p < text::g_prog.end; }
 
@@ -93,7 +90,6 @@ void start_program() {
 
 }  // namespace
 
-bool g_tracing = false;
 
 void stop_program() {
   host::key_flush();

@@ -13,6 +13,7 @@
 
 namespace tv::exec {
 
+// A switch of this process (not part of the interpreter state).
 bool g_front_end = false;
 
 namespace {
@@ -90,7 +91,6 @@ void enable_front_end_polling() { g_front_end = true; }
 
 namespace tv::exec {
 
-ControlStacks g_stacks;
 
 void init_return_sentinel() {
   ds8(kReturnSentinel, 0x0D);

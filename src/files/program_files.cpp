@@ -41,7 +41,7 @@ constexpr uint8_t kLF = 0x0A, kEof = 26;
 // The scratch segment a program file is read into or built in.
 uint8_t g_image[kReadRequest];
 
-uint16_t g_handle = 0;  // the load and save file, 0 when none
+uint16_t g_handle = 0;  // the load and save file, 0 when none; open only during one command
 
 void put(const char* utf8) { console::put_text(host::sj(utf8)); }
 

@@ -15,8 +15,6 @@ using arith::type_of;
 using arith::detail::limb;
 namespace mpn = arith::mpn;
 
-OutChars g_out;
-Using g_using;
 
 void reset_out_chars() { g_out = OutChars{}; }
 

@@ -17,7 +17,6 @@
 
 namespace tv {
 
-Layout g_layout;
 
 namespace {
 

@@ -4,17 +4,18 @@
 #include <cstdint>
 
 #include "core/error.h"
+#include "core/state.h"
 
 namespace tv {
 
 // Direct-mode flag: set while a typed line executes, clear while a program
 // started by `run` or `cont` executes.
-extern bool g_direct_mode;
+inline constexpr bool& g_direct_mode = g_state.direct_mode;
 // Error trap of `on error goto`: a text position, or 0 for none.
-extern uint16_t g_error_trap;
+inline constexpr uint16_t& g_error_trap = g_state.error_trap;
 // Auto-mode flag and the next automatic line number (owned by `auto`).
-extern bool g_auto_mode;
-extern uint16_t g_auto_line;
+inline constexpr bool& g_auto_mode = g_state.auto_mode;
+inline constexpr uint16_t& g_auto_line = g_state.auto_line;
 
 // Transfers of control back to the command loop that are not errors. They are
 // thrown and caught only by the command loop, like errors.

@@ -245,7 +245,7 @@ void new_command() {
 
 // ---------------------------------------------------------------------------
 // auto [n].
-uint32_t g_auto_stores = 0;  // store count when the last line was offered
+constexpr uint32_t& g_auto_stores = g_state.auto_stores;  // store count when the last line was offered
 
 void auto_command() {
   uint32_t n = 0;

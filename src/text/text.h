@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/state.h"
+
 namespace tv::text {
 
 // ---------------------------------------------------------------------------
@@ -34,18 +36,9 @@ const char* keyword_text(Table t, uint8_t code);
 
 // ---------------------------------------------------------------------------
 // Program store.
-struct ProgramState {
-  uint16_t start;            // where line searches begin (normally the program area)
-  uint16_t end;              // one byte after the end marker's first byte
-  bool refs_resolved;        // a line reference or label has been rewritten
-  bool vars_bound;           // variable references hold table references
-  bool caches_filled;        // some cache field holds a value
-  bool labels_valid;         // the label table is valid
-  uint16_t current_line;     // last line stored, edited, or named by an error or break
-  uint16_t last_stored;      // last stored line number (for `auto`)
-  uint16_t last_indent5;     // its indentation plus 5
-};
-extern ProgramState g_prog;
+// The program store's bookkeeping (ProgramState, in core/state.h).
+using tv::ProgramState;
+inline constexpr ProgramState& g_prog = g_state.prog;
 
 // Empty program: the end marker at the start of the program area, the label
 // table invalid, every flag clear.
