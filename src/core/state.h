@@ -206,4 +206,13 @@ extern State g_state;
 // The start-up layout values (part of the state).
 inline constexpr Layout& g_layout = g_state.layout;
 
+// Direct-mode flag: set while a typed line executes, clear while a program
+// started by `run` or `cont` executes.
+inline constexpr bool& g_direct_mode = g_state.direct_mode;
+// Error trap of `on error goto`: a text position, or 0 for none.
+inline constexpr uint16_t& g_error_trap = g_state.error_trap;
+// Auto-mode flag and the next automatic line number (owned by `auto`).
+inline constexpr bool& g_auto_mode = g_state.auto_mode;
+inline constexpr uint16_t& g_auto_line = g_state.auto_line;
+
 }  // namespace tv

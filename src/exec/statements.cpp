@@ -1,7 +1,7 @@
 // The statements the dispatcher handles itself: comments, data lines, nop,
 // the line-start steps, and stepping to the next statement.
 #include "arith/arith.h"
-#include "arith/values.h"
+#include "exec/values.h"
 #include "exec/control.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"

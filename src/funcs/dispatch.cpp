@@ -3,10 +3,10 @@
 #include "funcs/dispatch.h"
 
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "exec/values.h"
 #include "arith/vars.h"
 #include "exec/exec.h"
-#include "funcs/decimal.h"
+#include "arith/decimal.h"
 #include "core/dispatch_table.h"
 #include "core/error.h"
 #include "core/tokens.h"
@@ -268,17 +268,17 @@ void fn_keyscan() { raise(Err::Syntax); }
 
 void fn_str() {
   arg_last();
-  str_top();
+  arith::str_top();
 }
 
 void fn_hex() {
   arg_last();
-  hex_top();
+  arith::hex_top();
 }
 
 void fn_alen() {
   arg_last();
-  alen_top();
+  arith::alen_top();
 }
 
 void fn_modulus() { push_small(arith::g_modulus); }
@@ -308,7 +308,7 @@ void fn_val() {
   if (ds8(text) != 0) {
     // Plain text: tokenized in place behind a 0 byte.
     // Room behind the header, the 0 byte and the closing NUL.
-    n = 1u + arith::tokenize_text(s + 2, n, uint16_t(text + 1), kEntryBytes - 4, Err::BadParam);
+    n = 1u + text::tokenize_text(s + 2, n, uint16_t(text + 1), kEntryBytes - 4, Err::BadParam);
     ds8(text, 0);
   }
   if (n <= 2) {

@@ -2,7 +2,7 @@
 #include "arith/eval.h"
 #include "arith/kernels.h"
 #include "arith/poly.h"
-#include "arith/values.h"
+#include "exec/values.h"
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "funcs/dispatch.h"

@@ -10,7 +10,7 @@
 #include "arith/arith.h"
 #include "arith/vars.h"
 #include "console/console.h"
-#include "funcs/decimal.h"
+#include "arith/decimal.h"
 #include "core/tokens.h"
 #include "core/machine.h"
 #include "text/store.h"
@@ -108,9 +108,9 @@ uint32_t write_literal(Writer& w, const Reader& r, uint32_t p, char first = 0) {
       // The literal is an integer Number in place: header and payload.
       uint16_t saved = h;
       ds16(uint16_t(p + 1), uint16_t(len));
-      funcs::digits_of(arith::ds(uint16_t(p + 1)));
+      arith::digits_of(arith::ds(uint16_t(p + 1)));
       ds16(uint16_t(p + 1), saved);
-      digits = reinterpret_cast<const char*>(g_mem + funcs::kConvBuf + 1);
+      digits = reinterpret_cast<const char*>(g_mem + arith::kConvBuf + 1);
     }
   }
   if (first) {

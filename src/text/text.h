@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/error.h"
 #include "core/state.h"
+#include "core/token_kinds.h"
 
 namespace tv::text {
 
@@ -26,9 +28,15 @@ struct Tokenized {
 // (kMachineStack), which only a line of pathological punctuation reaches.
 Tokenized tokenize();
 
-// Given a token byte and the position after it, the position after the whole
-// token. Raises the syntax error for 0xF3 and 0xF7 to 0xFF.
-uint16_t skip_token(uint8_t tok, uint16_t after);
+// Tokenizes n bytes of text at the linear address src as the body of a typed
+// direct line (no line number, no label definition) into the data-segment
+// area dst of room bytes. Returns the number of token bytes written, the
+// carriage return included. too_long is raised when the tokens do not fit.
+// The input line buffer and the line token buffer are used as work space.
+uint16_t tokenize_text(uint32_t src, uint32_t n, uint16_t dst, uint32_t room, Err too_long);
+
+// Stepping over a token (core/token_kinds.h).
+using tv::skip_token;
 
 enum class Table : uint8_t { A, B, C, D };
 // The first written form of a keyword code (what `list` shows), or nullptr.

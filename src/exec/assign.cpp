@@ -4,7 +4,7 @@
 
 #include "core/tokens.h"
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "exec/values.h"
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"

@@ -12,7 +12,7 @@
 #include "arith/arith.h"
 #include "core/state.h"
 
-namespace tv::funcs {
+namespace tv::arith {
 
 inline constexpr uint32_t kConvBuf = linear(kSegConvBuf, 0);
 inline constexpr uint32_t kConvBufBytes = 4096;
@@ -59,4 +59,4 @@ void alen_top();
 // Decimal digits of a 16-bit value without leading zeros, through put.
 void write_small(uint16_t v, PutChar put);
 
-}  // namespace tv::funcs
+}  // namespace tv::arith

@@ -2,34 +2,13 @@
 // the line, its tokens evaluated as expressions, and the retry rules.
 #include "core/tokens.h"
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "exec/values.h"
 #include "arith/vars.h"
 #include "console/console.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "startup/startup.h"
 #include "text/text.h"
-
-namespace tv::arith {
-
-uint16_t tokenize_text(Addr src, uint32_t n, uint16_t dst, uint32_t room, Err too_long) {
-  // A ":" in front keeps a leading digit from being taken for a line number.
-  if (n + 2 > kInputMax) raise(too_long);
-  mem_move(ds(uint16_t(kInputText + 1)), src, n);
-  ds8(kInputText, ':');
-  ds8(uint16_t(kInputText + 1 + n), 0x0D);
-  ds16(kInputBuf, uint16_t(n + 2));
-  bool direct = g_direct_mode;
-  text::Tokenized t = text::tokenize();
-  g_direct_mode = direct;
-  // The line token buffer: a zero word, the ":" and the tokens.
-  uint32_t len = uint32_t(t.length) - 3;
-  if (len > room) raise(too_long);
-  mem_move(ds(dst), ds(uint16_t(kLineTokBuf + 3)), len);
-  return uint16_t(len);
-}
-
-}  // namespace tv::arith
 
 namespace tv::exec {
 
@@ -127,7 +106,7 @@ bool input_statement(bool strinput) {
     // The answer's tokens in an entry of their own, bound like a typed line.
     Addr entry = push();
     uint16_t at = uint16_t(entry - kDataBase);
-    uint16_t len = tokenize_text(ds(a), uint16_t(end - a), at, kEntryBytes, Err::LineTooLong);
+    uint16_t len = text::tokenize_text(ds(a), uint16_t(end - a), at, kEntryBytes, Err::LineTooLong);
     bind_line(at, uint16_t(at + len));
     uint16_t ans = at;
     bool ok = true;

@@ -2,12 +2,12 @@
 // time (N = N * 10^r + chunk), so a literal of k digits costs about k^2 / 80
 // limb steps; the result and the overflow condition are those of taking one
 // digit at a time (the value of a prefix never exceeds the final value).
-#include "funcs/digits.h"
+#include "arith/digits.h"
 
 #include "core/error.h"
 #include "core/machine.h"
 
-namespace tv::funcs {
+namespace tv::arith {
 
 namespace {
 
@@ -57,4 +57,4 @@ uint16_t digits_to_integer(uint16_t text, uint16_t dst, bool leading_one) {
   return p;
 }
 
-}  // namespace tv::funcs
+}  // namespace tv::arith

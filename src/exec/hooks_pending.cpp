@@ -2,7 +2,7 @@
 // each raises the syntax error until its owner replaces it (delete the line
 // here and define the function in its own file).
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "exec/values.h"
 
 namespace tv::arith {
 

@@ -4,11 +4,11 @@
 
 #include "core/tokens.h"
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "exec/values.h"
 #include "console/console.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
-#include "funcs/decimal.h"
+#include "arith/decimal.h"
 #include "host/host.h"
 
 namespace tv::arith {
@@ -53,7 +53,7 @@ void put_char(uint8_t c) { console::put_char(c); }
 
 // using( m , n ) , : the layout of the numbers that follow.
 void using_clause() {
-  funcs::Using u{};
+  arith::Using u{};
   u.on = true;
   uint8_t t = ds8(tp);
   if (t != tok::Comma && t != ')') {
@@ -75,7 +75,7 @@ void using_clause() {
   if (ds8(tp) != ')' || ds8(uint16_t(tp + 1)) != tok::Comma) raise(Err::Syntax);
   tp = uint16_t(tp + 2);
   if (u.m > 2720 || u.n > 2720 || uint32_t(u.m) + u.n > 2720) raise(Err::BadParam);
-  funcs::g_using = u;
+  arith::g_using = u;
 }
 
 // tab( n ): to column |n|; spaces for a positive n, a cursor move for a
@@ -141,7 +141,7 @@ void print_list() {
       point_report();
     } else {
       eval();
-      funcs::print_form(top_addr(), put_char);
+      arith::print_form(top_addr(), put_char);
       drop();
     }
     line_end = true;
@@ -175,11 +175,11 @@ void print_statement(bool lprint) {
     return;
   }
   uint8_t saved_mask = console::g_out_mask;
-  funcs::Using saved_using = funcs::g_using;
+  arith::Using saved_using = arith::g_using;
   console::g_out_mask = lprint ? console::g_lprint_mask : console::g_print_mask;
-  funcs::g_using.on = false;
+  arith::g_using.on = false;
   print_list();
-  funcs::g_using = saved_using;
+  arith::g_using = saved_using;
   console::g_out_mask = saved_mask;
 }
 

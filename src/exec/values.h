@@ -18,12 +18,6 @@ void values_run_state_reset();
 // The data pointer of read/data: position 0 stands for the program start.
 void data_reset();
 
-// Tokenizes n bytes of text at src as the body of a typed direct line (no
-// line number, no label definition) into the data-segment area dst of room
-// bytes. Returns the number of token bytes written, the carriage return
-// included. too_long is raised when the tokens do not fit. The input line
-// buffer and the line token buffer are used as work space.
-uint16_t tokenize_text(Addr src, uint32_t n, uint16_t dst, uint32_t room, Err too_long);
 
 // The reports of `word` and `point` ("長変数のワード数は ..." and
 // "小数部のワード数は ..."), each followed by a line end.

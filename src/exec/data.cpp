@@ -1,7 +1,7 @@
 // read, restore and the data pointer.
 #include "core/tokens.h"
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "exec/values.h"
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
