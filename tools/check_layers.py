@@ -63,13 +63,21 @@ def folder_of_object(path):
     return None
 
 
-def check_objects(objdir):
+def source_of_object(path, src):
+    # .../src/<folder>/<file>.cpp.o -> src/<folder>/<file>.cpp
+    parts = path.replace(os.sep, "/").split("/")
+    i = len(parts) - 1 - parts[::-1].index("src")
+    return os.path.join(src, *parts[i + 1:])[:-2]
+
+
+def check_objects(objdir, src):
     objs = []
     for root, _, files in os.walk(objdir):
         for name in files:
             if name.endswith(".o"):
                 p = os.path.join(root, name)
-                if folder_of_object(p):
+                # Objects of sources that no longer exist are left-overs.
+                if folder_of_object(p) and os.path.exists(source_of_object(p, src)):
                     objs.append(p)
     defined = {}
     used = {}
@@ -103,7 +111,7 @@ def main():
     a = ap.parse_args()
     bad = check_includes(a.src)
     if a.objects:
-        bad += check_objects(a.objects)
+        bad += check_objects(a.objects, a.src)
     for b in bad:
         print(b)
     return 1 if bad else 0

@@ -15,7 +15,6 @@
 
 #include "core/machine.h"
 #include "core/state.h"
-#include "text/text.h"
 
 namespace tv::arith {
 
@@ -88,7 +87,7 @@ inline Addr work2() { return ds(kWork2); }
 
 // The lowest data-segment offset at which an entry may begin: one entry
 // above the end of the program text.
-inline uint32_t stack_lower_limit() { return uint32_t(text::g_prog.end) + kEntryBytes; }
+inline uint32_t stack_lower_limit() { return uint32_t(g_state.prog.end) + kEntryBytes; }
 [[noreturn]] void raise_stack_full();
 [[noreturn]] void raise_stack_empty();
 
@@ -191,6 +190,10 @@ inline void put_small_int(uint8_t* p, uint64_t m, bool negative, int n) {
 // Writes the integer zero, a one-word integer, or a small signed integer.
 inline void set_zero(Addr a) { wr16(a, 0); }
 void set_small(Addr a, int32_t v);  // |v| < 2^32
+inline void push_small(int32_t v) { set_small(push(), v); }
+// Replaces the top value by the string of n bytes at the host buffer s
+// ("桁が大き過ぎます" beyond the longest string).
+void set_top_bytes(const uint8_t* s, uint32_t n);
 
 // Integer to real in place: length + P words, P zero words below. A zero or
 // a real is left unchanged. "数値が大き過ぎます" beyond 540 words.
@@ -255,11 +258,26 @@ void op_imaginary();
 enum class PolyOp : uint8_t { Add, Sub, Mul, Div, RDiv, Quot, Mod, Pow };
 void poly_operator(PolyOp op);
 
-// Powers with a complex exponent or a real exponent with a fraction need the
-// exponential and logarithm: x ^ y computed as exp(y log x) on the left and
-// right entries. The hook raises "パラメータが不適当です" until those functions
-// are in place.
-void pow_by_exp_log();
+// ---------------------------------------------------------------------------
+// Calls of this layer into higher ones. Each is installed at start-up by the
+// layer named (see install_hooks in startup.h) and is called without a null
+// check.
+struct Hooks {
+  // The evaluator, text pointer after the prefix byte of a function token
+  // (0x80 or 0xB2): the function's value is pushed (exec/functions.cpp).
+  void (*function_first)() = nullptr;
+  void (*function_second)() = nullptr;
+  // The evaluator at `fn` (text pointer after it): the user function's value
+  // is pushed (exec/routines.cpp).
+  void (*user_function)() = nullptr;
+  // Powers with a complex exponent or a real exponent with a fraction:
+  // x ^ y as exp(y log x) on the left and right entries (funcs/transc).
+  void (*pow_by_exp_log)() = nullptr;
+  // The variable reset, after the variables are cleared: the random
+  // generator's reset (funcs/utility.cpp).
+  void (*variables_cleared)() = nullptr;
+};
+inline Hooks g_hooks;
 
 // ---------------------------------------------------------------------------
 // Start-up initialisation of variables and storage: empty variable table,

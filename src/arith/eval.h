@@ -68,9 +68,5 @@ void op_not_equal();  // <>
 // Ordering with the mask of the operator's low three bits: > 2, >= 3, < 4, <= 5.
 void op_order(int mask);
 
-// The call of a user function (`fn`, text pointer after its token): pushes
-// the function's value. Belongs to the user routines; until they are built
-// it raises the syntax error.
-void user_function_call();
 
 }  // namespace tv::arith

@@ -121,4 +121,47 @@ uint8_t cell_char(int row, int col);
 // The screen copy as UTF-8 text, one line per row, trailing spaces removed.
 std::string dump_screen_utf8();
 
+// ---------------------------------------------------------------------------
+// Statements of this folder (entered with the text pointer after their
+// first token; routed by exec/dispatch.cpp).
+void stmt_cls();
+void stmt_console();
+void stmt_color();
+void stmt_locate();
+void stmt_llocate();
+void stmt_width();
+void stmt_beep();
+void stmt_pause();
+void stmt_key();
+
+// ---------------------------------------------------------------------------
+// Calls of this layer into higher ones, installed at start-up (see
+// install_hooks in startup.h) and called without a null check.
+struct Hooks {
+  // The run control's break request (exec/dispatch.cpp): the line editor
+  // takes Ctrl-C and Enter as the end of a pending break, and the program
+  // listing stops after a line when one waits.
+  bool (*break_requested)() = nullptr;
+  void (*clear_break_request)() = nullptr;
+  // The program listing, for the roll keys (text/): the record of stored
+  // line n or 0; one line as `list` writes it; the columns that listing
+  // takes; undoing the execution rewrites before a listing.
+  uint16_t (*find_line)(uint16_t n) = nullptr;
+  void (*list_line)(uint16_t rec) = nullptr;
+  uint32_t (*listing_columns)(uint16_t rec) = nullptr;
+  void (*unresolve_references)() = nullptr;
+};
+inline Hooks g_hooks;
+
+// Functions of this folder (entered as the function handlers of
+// funcs/dispatch.h are; routed by exec/functions.cpp).
+void fn_posx();
+void fn_posy();
+void fn_key_up();      // #up
+void fn_key_down();    // #down
+void fn_key_left();    // #left
+void fn_key_right();   // #right
+void fn_inkey();       // inkey, inkey$
+void fn_input_str();   // input$(
+
 }  // namespace tv::console

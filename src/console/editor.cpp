@@ -6,7 +6,6 @@
 
 #include "console/console.h"
 #include "console/internal.h"
-#include "exec/exec.h"
 #include "host/host.h"
 #include "core/error.h"
 #include "core/machine.h"
@@ -303,13 +302,13 @@ bool edit_keys() {
     first = false;
     if (k == 0) k = translate(g_host.key_read());
     if (k == 13) {
-      exec::clear_break_request();
+      g_hooks.clear_break_request();
       s.lead = 0;
       return true;
     }
     if (k == 3) {
-      if (!exec::g_break_enable) continue;
-      exec::clear_break_request();
+      if (!g_state.break_enable) continue;
+      g_hooks.clear_break_request();
       s.lead = 0;
       ds16(kInputBuf, 0);
       return false;  // the cursor stays on its row: nothing for the transcript

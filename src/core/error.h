@@ -87,4 +87,23 @@ const char* error_message_utf8(Err e);
 
 inline bool error_in_group_a(Err e) { return uint8_t(e) <= 4; }
 
+// Transfers of control back to the command loop that are not errors. They are
+// thrown and caught only by the command loop, like errors.
+//
+// ToPrompt: the innermost command loop takes over (end of a program, `end`,
+// commands that finish by writing their own "OK "). With write_ok the loop
+// starts a fresh line and writes "OK " first.
+struct ToPrompt {
+  bool write_ok;
+};
+// ToTop: unwind every suspended program to the outermost command loop, then
+// call `then` there (if set). Used by `run`, which cuts the machine stack back
+// to its start-up top before it starts the program.
+struct ToTop {
+  void (*then)();
+};
+// Resume: thrown by `cont` inside a nested command loop; that loop returns to
+// the suspended program, which continues.
+struct Resume {};
+
 }  // namespace tv

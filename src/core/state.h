@@ -203,6 +203,11 @@ static_assert(sizeof(State) == 476, "interpreter state layout changed");
 
 extern State g_state;
 
+// Text pointer: data-segment offset of the next token, in the direct-mode
+// buffer or in the program area. Every layer that reads statement text moves
+// it.
+inline constexpr uint16_t& tp = g_state.tp;
+
 // The start-up layout values (part of the state).
 inline constexpr Layout& g_layout = g_state.layout;
 

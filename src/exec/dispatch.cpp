@@ -5,11 +5,12 @@
 #include "exec/control.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "files/files.h"
+#include "funcs/dispatch.h"
 #include "core/dispatch_table.h"
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
-#include "startup/startup.h"
 #include "text/text.h"
 
 namespace tv::exec {
@@ -64,8 +65,8 @@ constexpr Route<Handler> kRoutesA[] = {
     {tok::Point, stmt_point},
     {tok::Erase, stmt_erase},
     {tok::Nop, stmt_nop},
-    {tok::Locate, stmt_locate},
-    {tok::Llocate, stmt_llocate},
+    {tok::Locate, console::stmt_locate},
+    {tok::Llocate, console::stmt_llocate},
     {tok::Call, stmt_call},
     {tok::Elseif, stmt_elseif},
     {tok::ElseIfIf, stmt_elseif_if},
@@ -81,7 +82,7 @@ constexpr Route<Handler> kRoutesA[] = {
     {tok::End, stmt_end},
     {tok::Colon, stmt_none},
     {tok::View, stmt_view},
-    {tok::Color, stmt_color},
+    {tok::Color, console::stmt_color},
     {tok::Window, stmt_window},
     {tok::Screen, stmt_screen},
     {tok::Line, stmt_line},
@@ -92,30 +93,30 @@ constexpr Route<Handler> kRoutesA[] = {
 
 // Codes after the 0x80 prefix.
 constexpr Route<Handler> kRoutesC[] = {
-    {tok::c::List, stmt_list},
-    {tok::c::Llist, stmt_llist},
+    {tok::c::List, text::stmt_list},
+    {tok::c::Llist, text::stmt_llist},
     {tok::c::Run, stmt_run},
-    {tok::c::Delete, stmt_delete},
-    {tok::c::Renum, stmt_renum},
-    {tok::c::Save, stmt_save},
-    {tok::c::Load, stmt_load},
-    {tok::c::Asave, stmt_asave},
-    {tok::c::Dir, stmt_dir},
+    {tok::c::Delete, text::stmt_delete},
+    {tok::c::Renum, text::stmt_renum},
+    {tok::c::Save, files::stmt_save},
+    {tok::c::Load, files::stmt_load},
+    {tok::c::Asave, files::stmt_asave},
+    {tok::c::Dir, files::stmt_dir},
     {tok::c::Vxref, stmt_vxref},
     {tok::c::Lvxref, stmt_lvxref},
     {tok::c::Vlist, stmt_vlist},
     {tok::c::Lvlist, stmt_lvlist},
     {tok::c::System, stmt_system},
-    {tok::c::New, stmt_new},
-    {tok::c::Vchg, stmt_vchg},
-    {tok::c::Revive, stmt_revive},
-    {tok::c::Append, stmt_append},
+    {tok::c::New, text::stmt_new},
+    {tok::c::Vchg, text::stmt_vchg},
+    {tok::c::Revive, files::stmt_revive},
+    {tok::c::Append, files::stmt_append},
     {tok::c::Open, stmt_open},
     {tok::c::Close, stmt_close},
     {tok::c::Set, stmt_set},
-    {tok::c::Edit, stmt_edit},
+    {tok::c::Edit, text::stmt_edit},
     {tok::c::Kill, stmt_kill},
-    {tok::c::Width, stmt_width},
+    {tok::c::Width, console::stmt_width},
     {tok::c::Bload, stmt_bload},
     {tok::c::Tron, stmt_tron},
     {tok::c::Troff, stmt_troff},
@@ -124,16 +125,16 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::Freeze, stmt_freeze},
     {tok::c::Xref, stmt_xref},
     {tok::c::Lxref, stmt_lxref},
-    {tok::c::Beep, stmt_beep},
-    {tok::c::Ldir, stmt_ldir},
+    {tok::c::Beep, console::stmt_beep},
+    {tok::c::Ldir, files::stmt_ldir},
     {tok::c::Melt, stmt_melt},
-    {tok::c::Free, stmt_free},
-    {tok::c::Randomize, stmt_randomize},
-    {tok::c::Auto, stmt_auto},
+    {tok::c::Free, files::stmt_free},
+    {tok::c::Randomize, funcs::stmt_randomize},
+    {tok::c::Auto, text::stmt_auto},
     {tok::c::Useema, stmt_useema},
     {tok::c::Emaword, stmt_emaword},
-    {tok::c::Cls, stmt_cls},
-    {tok::c::Console, stmt_console},
+    {tok::c::Cls, console::stmt_cls},
+    {tok::c::Console, console::stmt_console},
     {tok::c::Put, stmt_put},
     {tok::c::Mid, stmt_mid_assign},
     {tok::c::File1Elem, stmt_file1_paren},
@@ -150,7 +151,7 @@ constexpr Route<Handler> kRoutesC[] = {
 
 // Codes after the 0xB2 prefix.
 constexpr Route<Handler> kRoutesD[] = {
-    {tok::d::Key, stmt_key},
+    {tok::d::Key, console::stmt_key},
     {tok::d::Out, stmt_out},
     {tok::d::Defseg, stmt_defseg},
     {tok::d::Poke, stmt_poke},
@@ -166,9 +167,9 @@ constexpr Route<Handler> kRoutesD[] = {
     {tok::d::Pokes, stmt_pokes},
     {tok::d::Rename, stmt_rename},
     {tok::d::Help, stmt_help},
-    {tok::d::Modulus, stmt_modulus},
+    {tok::d::Modulus, funcs::stmt_modulus},
     {tok::d::Doscmd, stmt_doscmd},
-    {tok::d::Pause, stmt_pause},
+    {tok::d::Pause, console::stmt_pause},
     {tok::d::School, stmt_school},
     {tok::d::Def, stmt_def},
 };

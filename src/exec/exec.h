@@ -8,9 +8,32 @@
 
 namespace tv::exec {
 
-// Text pointer: data-segment offset of the next token, in the direct-mode
-// buffer or in the program area.
-inline constexpr uint16_t& tp = g_state.tp;
+// Calls of the run control into the command loop (startup/), installed at
+// start-up by tv::install_hooks and called without a null check.
+struct Hooks {
+  // Runs a command loop on top of the suspended program (a stop or break,
+  // or the trace prompt); returns when `cont` resumes it.
+  void (*suspended_command_loop)(bool trace_prompt) = nullptr;
+  // Command loops active (1 when nothing is suspended).
+  int (*command_loop_depth)() = nullptr;
+  // The exit sequence of `system`.
+  void (*exit_sequence)() = nullptr;
+};
+inline Hooks g_hooks;
+
+// Installs the hooks of every layer below this one: the evaluator's
+// function tables and user functions, the powers through exp and log, the
+// random reset with the variables, the console's break and listing calls,
+// the text layer's run-state calls. Called by tv::install_hooks.
+void install_hooks();
+
+// The two function-token families, text pointer after the prefix byte
+// (exec/functions.cpp): the evaluator's hooks.
+void call_first();
+void call_second();
+
+// The text pointer (core/state.h).
+using tv::tp;
 
 inline bool in_program(uint16_t p);  // defined below
 

@@ -7,7 +7,6 @@
 #include "console/console.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
-#include "startup/startup.h"
 #include "text/text.h"
 
 namespace tv::exec {

@@ -16,7 +16,6 @@
 #include "core/tokens.h"
 #include "core/error.h"
 #include "core/machine.h"
-#include "startup/startup.h"
 #include "text/text.h"
 
 namespace tv::exec {
@@ -548,12 +547,12 @@ void stmt_def() {
 
 }  // namespace tv::exec
 
-namespace tv::arith {
+namespace tv::exec {
 
 // `fn` in an expression: the body runs in a dispatch loop of its own, and
 // the function's value is left on the calculation stack.
 void user_function_call() {
-  using namespace tv::exec;
+  using namespace tv::arith;
   routine_call(true);
   struct Depth {
     Depth() { ++g_fn_depth; }
@@ -563,4 +562,4 @@ void user_function_call() {
   tp = g_fn_return;
 }
 
-}  // namespace tv::arith
+}  // namespace tv::exec

@@ -7,6 +7,11 @@
 
 namespace tv::exec {
 
+// `fn` in an expression (text pointer after its token): runs the body in a
+// dispatch loop of its own and pushes the function's value. The evaluator's
+// hook arith::g_hooks.user_function.
+void user_function_call();
+
 // Active `fn` calls whose bodies run in dispatch loops of their own.
 inline constexpr int& g_fn_depth = g_state.fn_depth;
 // The return position of the function call that has just returned.

@@ -21,7 +21,6 @@
 #include "core/tokens.h"
 #include "core/error.h"
 #include "core/machine.h"
-#include "startup/startup.h"
 #include "text/text.h"
 
 namespace tv::exec {
@@ -66,7 +65,7 @@ void run_suspended(bool trace_prompt) {
     Base() { g_fn_base = g_fn_depth; }
     ~Base() { g_fn_base = saved; }
   } base;
-  suspended_command_loop(trace_prompt);
+  g_hooks.suspended_command_loop(trace_prompt);
   std::memcpy(ds_ptr(kDirectBuf), keep, sizeof keep);
 }
 
@@ -133,7 +132,7 @@ void stmt_cont() {
   restore_outputs();
   tp = g_cont_point;
   g_cont_point = 0;
-  if (command_loop_depth() > 1) throw Resume{};
+  if (g_hooks.command_loop_depth() > 1) throw Resume{};
 }
 
 void stmt_run() {

@@ -8,7 +8,6 @@
 #include "exec/routines.h"
 #include "host/host.h"
 #include "core/machine.h"
-#include "startup/startup.h"
 #include "text/text.h"
 
 namespace tv::exec {
@@ -83,7 +82,7 @@ void next_statement() {
   }
 }
 
-void stmt_system() { exit_sequence(); }
+void stmt_system() { g_hooks.exit_sequence(); }
 
 void enable_front_end_polling() { g_front_end = true; }
 

@@ -46,8 +46,5 @@ bool redirected_input_line();
 void clr_time();
 void clr_block();
 void clr_ema();
-// The body of `coeff(` v `,` k `)` `=` x: x is on the top of the stack; the
-// result goes to the place of v (at most cap words); x is dropped.
-void coeff_assign(Place v, uint16_t cap, uint16_t k);
 
 }  // namespace tv::arith

@@ -9,7 +9,6 @@
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "files/files.h"
-#include "startup/startup.h"
 #include "text/text.h"
 
 namespace tv::exec {

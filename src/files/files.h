@@ -69,4 +69,16 @@ void close_load_save_file();
 // the loading errors and leave the program text as for `load`.
 void load_for_run();
 
+// ---------------------------------------------------------------------------
+// Statements of this folder (entered with the text pointer after their
+// first token; routed by exec/dispatch.cpp).
+void stmt_dir();
+void stmt_ldir();
+void stmt_save();
+void stmt_asave();
+void stmt_load();
+void stmt_append();
+void stmt_revive();
+void stmt_free();
+
 }  // namespace tv::files

@@ -115,12 +115,10 @@ void fn_tan();
 void fn_e();           // #e
 void fn_eps();         // #eps
 void fn_euler();       // #euler
-void fn_input_str();   // input$(
 void fn_besselj();
 void fn_besseli();
 void fn_pi_times();    // pi(
 void fn_ema();
-void fn_inkey();       // inkey, inkey$
 void fn_cvr();
 void fn_encode();
 void fn_decode();
@@ -142,8 +140,6 @@ void fn_instr2();
 void fn_find2();       // reserved
 void fn_num();
 void fn_den();
-void fn_posx();
-void fn_posy();
 void fn_hex();
 void fn_upper();
 void fn_lower();
@@ -174,8 +170,6 @@ void fn_peeks();
 void fn_lcm();
 void fn_getenv();
 void fn_modsqrt();
-void fn_key_up();      // #up
-void fn_key_down();    // #down
 void fn_bitor();
 void fn_bitand();
 void fn_bitxor();
@@ -183,8 +177,6 @@ void fn_bitset();
 void fn_bitreset();
 void fn_bitreverse();
 void fn_bitcount();
-void fn_key_left();    // #left
-void fn_key_right();   // #right
 void fn_floor();
 void fn_ceil();
 void fn_asin();
@@ -198,5 +190,15 @@ void fn_modulus();     // modulus: the current modulus, 0 when none
 // val(p, x): the polynomial p evaluated at x; both are on the stack (p
 // below the top). Belongs to the polynomial functions.
 void val_polynomial();
+
+// ---------------------------------------------------------------------------
+// Statements of this folder (entered with the text pointer after their
+// first token; routed by exec/dispatch.cpp).
+void stmt_modulus();
+// The `modulus` statement's value check and assignment: v must be 0 or a
+// one-word non-negative integer found in the first prime table
+// ("パラメータが不適当です" otherwise).
+void set_modulus(arith::Addr v);
+void stmt_randomize();
 
 }  // namespace tv::funcs

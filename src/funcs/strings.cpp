@@ -7,9 +7,7 @@
 #include <cstring>
 
 #include "arith/kernels.h"
-#include "exec/values.h"
 #include "arith/vars.h"
-#include "exec/exec.h"
 #include "funcs/dispatch.h"
 #include "core/error.h"
 #include "text/text.h"
@@ -18,7 +16,6 @@
 namespace tv::funcs {
 
 using arith::Addr;
-using exec::tp;
 
 namespace {
 

@@ -120,15 +120,16 @@ bool memory_check() {
 
 }  // namespace
 
-void write_free_text_report() {
-  console::put_char(13);
-  put("未使用テキスト領域 ＝ ");
-  put_ascii(std::to_string(text::free_text_bytes()));
-  put(" バイト");
-  console::new_line();
+
+void install_hooks() {
+  exec::install_hooks();
+  exec::g_hooks.suspended_command_loop = suspended_command_loop;
+  exec::g_hooks.command_loop_depth = command_loop_depth;
+  exec::g_hooks.exit_sequence = exit_sequence;
 }
 
 void start_up(int argc, char** argv) {
+  install_hooks();
   host::parse_args(argc, argv);
   host::start();
   host::set_screen_dumper(console::dump_screen_utf8);
@@ -201,7 +202,7 @@ void start_up(int argc, char** argv) {
   console::screen_only();
   // 18. Free-text report and prompt, or the command tail as the first line.
   if (!have_tail) {
-    if (!quiet) write_free_text_report();
+    if (!quiet) text::write_free_text_report();
     put_ascii("OK ");
     console::new_line();
     run_command_loop(false);

@@ -6,10 +6,12 @@
 // writer holds back one trailing space, so that a following `,`, `;`, `:`,
 // `=` or `..` can take it back and the end of the line can drop it.
 #include <cstdio>
+#include <string>
 
 #include "arith/arith.h"
 #include "arith/vars.h"
 #include "console/console.h"
+#include "host/host.h"
 #include "arith/decimal.h"
 #include "core/tokens.h"
 #include "core/machine.h"
@@ -379,6 +381,14 @@ uint32_t listing_columns(uint16_t rec) {
   g_lead = false;
   detokenize(rec, ds16(rec), count_cells);
   return g_cells;
+}
+
+void write_free_text_report() {
+  console::put_char(13);
+  console::put_text(host::sj("未使用テキスト領域 ＝ "));
+  console::put_text(std::to_string(free_text_bytes()));
+  console::put_text(host::sj(" バイト"));
+  console::new_line();
 }
 
 }  // namespace tv::text

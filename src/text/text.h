@@ -129,4 +129,33 @@ void unresolve_text();        // unbind variables, unresolve references, clear c
 
 namespace tv::text {
 inline uint16_t free_text_bytes() { return uint16_t(kTextAreaEnd - g_prog.end); }
+// ---------------------------------------------------------------------------
+// Calls of this layer (and of files/) into higher ones, installed at
+// start-up (see install_hooks in startup.h) and called without a null check.
+struct Hooks {
+  // The run-state reset of the run control (exec/): empty stacks, no
+  // continuation point.
+  void (*run_state_reset)() = nullptr;
+  // Tracing off (`tron` ends: storing a line, `load`, `new`, `auto`).
+  void (*tracing_off)() = nullptr;
+  // Closes every data file (files/).
+  void (*close_files)() = nullptr;
+};
+inline Hooks g_hooks;
+
+// Writes the free text bytes report ("未使用テキスト領域 ＝ n バイト").
+void write_free_text_report();
+
+// ---------------------------------------------------------------------------
+// Statements of this folder (entered with the text pointer after their
+// first token; routed by exec/dispatch.cpp).
+void stmt_list();
+void stmt_llist();
+void stmt_edit();
+void stmt_delete();
+void stmt_renum();
+void stmt_new();
+void stmt_vchg();
+void stmt_auto();
+
 }  // namespace tv::text

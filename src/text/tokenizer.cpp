@@ -14,7 +14,6 @@
 #include "core/tokens.h"
 #include "core/error.h"
 #include "core/machine.h"
-#include "startup/startup.h"
 #include "text/keywords.h"
 #include "text/text.h"
 #include "core/token_kinds.h"

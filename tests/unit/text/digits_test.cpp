@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "funcs/digits.h"
+#include "arith/digits.h"
 #include "text_util.h"
 
 namespace {
@@ -18,7 +18,7 @@ constexpr uint16_t kDst = 0x4000;          // the Number
 uint16_t convert(const std::string& digits, bool leading_one = false) {
   for (size_t i = 0; i < digits.size(); ++i) tv::ds8(uint16_t(kText + i), uint8_t(digits[i]));
   tv::ds8(uint16_t(kText + digits.size()), ';');
-  return tv::funcs::digits_to_integer(kText, kDst, leading_one);
+  return tv::arith::digits_to_integer(kText, kDst, leading_one);
 }
 
 // The Number at kDst as header word and payload words.
