@@ -15,7 +15,7 @@
 
 #include "arith/arith.h"
 #include "arith/kernels.h"
-#include "funcs/decimal.h"
+#include "arith/decimal.h"
 #include "text/text.h"
 
 namespace {
@@ -124,7 +124,7 @@ void BM_dec540_ours(benchmark::State& st) {
   Stack s;
   put(s.x, ops().a540);
   for (auto _ : st) {
-    int n = tv::funcs::digits_of(s.x);
+    int n = tv::arith::digits_of(s.x);
     benchmark::DoNotOptimize(n);
   }
 }

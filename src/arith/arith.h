@@ -253,8 +253,8 @@ void op_fraction();
 // The imaginary suffix #i: the top value v becomes 0 + v i (zero stays zero).
 void op_imaginary();
 
-// Operands that the polynomial code handles: the hook raises
-// "パラメータが不適当です" until that code is in place.
+// The operators on polynomial operands (poly.cpp): the operands are the two
+// top entries, as for the operators above.
 enum class PolyOp : uint8_t { Add, Sub, Mul, Div, RDiv, Quot, Mod, Pow };
 void poly_operator(PolyOp op);
 

@@ -36,7 +36,7 @@ enum class Err : uint8_t {
   NoGosub = 25,
   FileNotFound = 26,
   NoConverge = 27,
-  Cannot2 = 28,
+  Cannot2 = 28,  // a second entry with the message of Cannot (15)
   NoData = 29,
   NextVar = 30,
   IntDivFraction = 31,

@@ -1,7 +1,8 @@
-// Statement handlers, one per statement the dispatcher knows. Each is entered
-// with the text pointer after its first token (after the prefix and code for
-// the two prefixed families). A statement that has not been built yet is
-// defined in exec/pending.cpp and raises the syntax error.
+// Statement handlers of exec/ itself. Each is entered with the text pointer
+// after its first token (after the prefix and code for the two prefixed
+// families). The statements of other folders are declared in their own
+// headers; those whose subsystem is still missing are placeholders in
+// exec/pending_*.cpp that raise the syntax error.
 #pragma once
 
 namespace tv::exec {

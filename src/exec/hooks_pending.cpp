@@ -1,4 +1,4 @@
-// Hooks of the value statements and the evaluator into work not built yet:
+// Work of other subsystems that the value statements call, not there yet:
 // each raises the syntax error until its owner replaces it (delete the line
 // here and define the function in its own file).
 #include "arith/eval.h"

@@ -28,8 +28,9 @@ void point_report();
 void put_cp932(const char* utf8);
 
 // ---------------------------------------------------------------------------
-// Hooks into later work. Each is defined in arith/hooks_pending.cpp as a
-// placeholder that raises the syntax error until its owner builds it.
+// Work of other subsystems that the value statements call. Each is defined
+// in exec/hooks_pending.cpp as a placeholder that raises the syntax error
+// until its subsystem defines it.
 
 // `print #`, `input #` and `restore #` (data files), text pointer after `#`.
 void print_file_statement();

@@ -1,6 +1,7 @@
-// The function dispatcher: the two function-token families (0x80 and 0xB2
-// followed by a code byte), their dispatch tables, the argument helpers the
-// handlers use, and the handlers themselves.
+// The function handlers of funcs/ and the argument helpers every function
+// handler uses. The dispatch tables of the two function-token families (0x80
+// and 0xB2 followed by a code byte) are in exec/functions.cpp, above every
+// folder that defines functions.
 //
 // A handler is entered with the text pointer just behind its code byte
 // (behind the two-byte cache field of `and{` and `or{` it must step over
