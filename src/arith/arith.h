@@ -253,8 +253,7 @@ void op_fraction();
 // The imaginary suffix #i: the top value v becomes 0 + v i (zero stays zero).
 void op_imaginary();
 
-// The operators on polynomial operands (poly.cpp): the operands are the two
-// top entries, as for the operators above.
+// The operators on polynomial operands (defined in poly.cpp).
 enum class PolyOp : uint8_t { Add, Sub, Mul, Div, RDiv, Quot, Mod, Pow };
 void poly_operator(PolyOp op);
 
