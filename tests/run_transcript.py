@@ -5,6 +5,7 @@ A file holds one or more cases:
 
     === name of the case
     args: -q                      (optional: options and words for telvar)
+    env: NAME=VALUE               (optional, repeatable: an environment variable)
     --- input
     lines typed at the keyboard
     --- output
@@ -19,6 +20,13 @@ addition to the transcript. A section "--- file NAME" before the input puts
 a file of that name, with the section's lines, in the directory the
 interpreter starts in. Inside input, "\\e" stands for the escape byte
 and "\\xHH" for any byte.
+
+A line "env: NAME=VALUE ..." before the sections sets environment variables
+for the run. A section "--- printer" after the output gives the expected
+content of the printer file (telvar.prn in the start directory): the bytes
+read as code page 932, carriage return and line feed pairs as line ends,
+the escape byte written "\\e" and any other byte below 32, or any byte that
+is not code page 932 text, as "\\xHH".
 """
 import os
 import re
@@ -35,7 +43,7 @@ def parse(path):
         for raw in f.read().split("\n"):
             if raw.startswith("=== "):
                 cur = {"name": raw[4:].strip(), "args": [], "input": [], "output": None, "screen": None,
-                       "files": {}}
+                       "printer": None, "files": {}, "env": {}}
                 cases.append(cur)
                 section = None
                 continue
@@ -44,9 +52,18 @@ def parse(path):
             if raw.startswith("args:") and section is None:
                 cur["args"] = raw[5:].split()
                 continue
-            if raw in ("--- input", "--- output", "--- screen"):
+            if raw.startswith("env:") and section is None:
+                for item in raw[4:].split():
+                    k, _, v = item.partition("=")
+                    cur["env"][k] = v
+                continue
+            if raw in ("--- input", "--- output", "--- screen", "--- printer"):
                 section = raw[4:]
                 cur[section] = []
+                continue
+            if raw.startswith("env:") and section is None:
+                name, _, value = raw[4:].strip().partition("=")
+                cur["env"][name] = value
                 continue
             if raw.startswith("--- file "):
                 section = ("file", raw[9:].strip())
@@ -76,6 +93,34 @@ def unescape(s):
     return bytes(out)
 
 
+def printer_text(data):
+    out = []
+    i = 0
+    data = data.replace(b"\r\n", b"\n")
+    while i < len(data):
+        b = data[i]
+        if b == 10:
+            out.append("\n")
+            i += 1
+        elif b == 27:
+            out.append("\\e")
+            i += 1
+        elif b < 32 or b == 127:
+            out.append("\\x%02X" % b)
+            i += 1
+        elif b < 128:
+            out.append(chr(b))
+            i += 1
+        else:
+            n = 2 if (0x81 <= b <= 0x9F or 0xE0 <= b <= 0xFC) else 1
+            try:
+                out.append(data[i : i + n].decode("cp932"))
+            except UnicodeDecodeError:
+                out.append("".join("\\x%02X" % x for x in data[i : i + n]))
+            i += n
+    return "".join(out)
+
+
 def trim_section(lines):
     # The last line of a section before the next case or the end of the file
     # is the empty string left by the final newline.
@@ -99,7 +144,11 @@ def main():
                     f.write(b"".join(unescape(l) + b"\n" for l in trim_section(lines)))
             dump = os.path.join(tmp, "screen.txt")
             args = [telvar, "--batch", f"--dump-screen={dump}"] + c["args"]
-            p = subprocess.run(args, input=inp, capture_output=True, cwd=tmp, timeout=60)
+            env = dict(os.environ)
+            env.pop("TELVAR_PRINTER", None)
+            env.pop("TELVAR_EMS", None)
+            env.update(c["env"])
+            p = subprocess.run(args, input=inp, capture_output=True, cwd=tmp, timeout=60, env=env)
             got = p.stdout.decode("utf-8", errors="replace")
             ok = True
             if c["output"] is not None:
@@ -123,6 +172,17 @@ def main():
                     print(want, end="")
                     print("got:")
                     print(scr, end="")
+            if c["printer"] is not None:
+                want = "".join(l + "\n" for l in trim_section(c["printer"]))
+                prn = os.path.join(tmp, "telvar.prn")
+                pgot = printer_text(open(prn, "rb").read()) if os.path.exists(prn) else ""
+                if pgot != want:
+                    ok = False
+                    print(f"--- case '{c['name']}': printer output differs")
+                    print("expected:")
+                    print(want, end="")
+                    print("got:")
+                    print(pgot, end="")
             if p.returncode != 0:
                 ok = False
                 print(f"--- case '{c['name']}': exit status {p.returncode}")

@@ -2,7 +2,9 @@
 # Installs the packages the build and the tests need, when any is missing.
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config python3 libncurses-dev
-      libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libmpfr-dev)
+      libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libmpfr-dev tmux
+      libx86emu-dev
+      clang libclang-rt-14-dev)  # clang and its libFuzzer runtime: the fuzzing targets
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -275,6 +275,10 @@ struct Hooks {
   // The variable reset, after the variables are cleared: the random
   // generator's reset (funcs/utility.cpp).
   void (*variables_cleared)() = nullptr;
+  // The item list of a print statement at tp written to the destinations of
+  // mask, with the using settings reset for it; both are restored after it
+  // (exec/print.cpp; for `print #` of the data files).
+  void (*print_items)(uint8_t mask) = nullptr;
 };
 inline Hooks g_hooks;
 

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cstring>
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
 
 namespace tv::arith::mpn {
 
@@ -102,7 +105,14 @@ inline void column(limb& c0, limb& c1, limb& c2, const limb* ap, const limb* bp,
 // Processors with the BMI2 and ADX extensions get multiply-accumulate rows
 // with two independent carry chains (adcx and adox); the others use the
 // product-scanning loops above.
-const bool g_has_adx = __builtin_cpu_supports("bmi2") && __builtin_cpu_supports("adx");
+// (CPUID leaf 7, EBX bits 8 and 19: clang does not know "adx" as a
+// __builtin_cpu_supports feature.)
+bool cpu_has_bmi2_adx() {
+  unsigned a, b, c, d;
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+  return (b >> 8 & 1) && (b >> 19 & 1);
+}
+const bool g_has_adx = cpu_has_bmi2_adx();
 bool g_adx = g_has_adx;
 
 // r[0 .. n) += a[0 .. n) * b for n a positive multiple of 4; returns the

@@ -156,16 +156,18 @@ void each_coef(Addr dst, Addr p, Addr x, void (*op)()) {
 }
 
 // Long division of the polynomial p by the nonzero polynomial q: quotient to
-// qdst and remainder to rdst (either may be 0 when not wanted; neither may
-// be p or q). Each quotient coefficient is the leading coefficient `//` the
-// leading coefficient of q.
+// qdst and remainder to rdst (either may be 0 when not wanted; qdst may be
+// p, rdst neither p nor q). Each quotient coefficient is the leading
+// coefficient `//` the leading coefficient of q.
 void divide_into(Addr qdst, Addr rdst, Addr p, Addr q) {
   uint16_t save = g_top;
   Addr iq[kMaxCoefs], ir[kMaxCoefs];
   int np = poly_count(p), nq = index_of(q, iq);
   if (nq > np) {
-    if (qdst) wr16(qdst, 0);
+    // The remainder is the dividend: taken before the quotient may
+    // overwrite it.
     if (rdst) copy_number(rdst, p);
+    if (qdst) wr16(qdst, 0);
     return;
   }
   Addr rem = push(), next = push(), quo = push();

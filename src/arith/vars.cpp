@@ -195,13 +195,17 @@ void bind_program_and_line() {
 
 void unbind_variables() { unbind_program(); }
 
+uint8_t g_block_active = 0;
+
 void clear_variables() {
+  g_block_active = 0;
   unbind_all();
   mem_fill(tab_lin(kVarTable), 0, kVarTableBytes);
   wr8(tab_lin(uint16_t(kVarTable + kVarTableBytes)), 0xFF);
   wr16(rem_slot(), 0);
   g_modulus = 0;
   g_hooks.variables_cleared();
+  ds16(kPeekSegWord, 0xFF00);  // the peek segment goes back to its start-up value
   g_vs.top = g_layout.screen_copy_seg;
   g_vs.var_end = kSegVars;
   g_vs.array_start = g_vs.array_end = uint16_t(kSegVars + kArrayMinStart);

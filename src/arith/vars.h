@@ -170,6 +170,11 @@ uint32_t element_bytes(uint8_t tok);
 // Size in units of the array block at para for kind tok.
 uint32_t array_units(uint8_t tok, uint16_t para);
 
+// Block-active flag: set while an array block operation runs (a second one
+// started meanwhile fails); cleared with the variables and by the run-state
+// reset. 1: the operation began in a program line, 2: in a typed line.
+extern uint8_t g_block_active;
+
 // `dim` of the array whose token is at tp, with its one to three bounds and
 // the ")"; tp after it.
 void dim_array();

@@ -30,6 +30,7 @@ inline void screen_only() { g_out_mask = kToScreen; }
 // The character writer: sends c to every destination in the current mask.
 void put_char(uint8_t c);
 void put_text(std::string_view cp932);
+void put_utf8(const char* utf8);  // converted to code page 932 first
 void new_line();    // carriage return and line feed
 void fresh_line();  // new_line unless the cursor is in column 0
 
@@ -117,6 +118,17 @@ void flush_keys();
 void highlight_cells(int row, int col, int n, bool on);
 // The character byte of a cell of the screen copy.
 uint8_t cell_char(int row, int col);
+// A whole cell (attribute << 8 | character) of the screen copy, and a cell
+// written to the copy and the display directly, not through the character
+// writer (a window drawn over the screen and removed again).
+uint16_t screen_cell(int row, int col);
+void set_screen_cell(int row, int col, uint16_t v);
+
+// The resident help program, installed by its owner: called by the keyword
+// help key with the word at the cursor (code page 932). Nothing happens
+// without one.
+using HelpHook = void (*)(const std::string& word);
+void set_help_hook(HelpHook h);
 
 // The screen copy as UTF-8 text, one line per row, trailing spaces removed.
 std::string dump_screen_utf8();

@@ -5,6 +5,7 @@
 // empty cells, with the number of a stored line. The roll keys list program
 // lines around the ones shown, as `list` writes them, and put the cursor
 // back where it was.
+#include <string>
 #include "console/console.h"
 #include "console/internal.h"
 
@@ -156,8 +157,39 @@ void roll_page_forward() {
   }
 }
 
-// The resident help program is not part of this system.
-void keyword_help() {}
+namespace {
+HelpHook g_help_hook = nullptr;
+bool is_letter(uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
+}  // namespace
+
+void set_help_hook(HelpHook h) { g_help_hook = h; }
+
+// The word under or before the cursor goes to the help program.
+void keyword_help() {
+  if (!g_help_hook) return;
+  const int r = g_scr.row;
+  int start = g_scr.col < g_scr.cols ? g_scr.col : g_scr.cols - 1;
+  for (int n = 0; n < 16 && start > 0; ++n) {
+    uint8_t c = cell_ch(r, start - 1);
+    if (is_letter(c) || is_digit(c)) {
+      --start;
+    } else {
+      if (c == '#' || c == '_') --start;
+      break;
+    }
+  }
+  std::string word;
+  for (int c = start; c < g_scr.cols && word.size() < 16; ++c) {
+    uint8_t ch = cell_ch(r, c);
+    if (word.empty() ? !(is_letter(ch) || ch == '#' || ch == '_') : !(is_letter(ch) || is_digit(ch) || ch == '#' || ch == '$'))
+      break;
+    word += char(ch);
+    if (ch == '$') break;
+  }
+  if (word.size() >= 2 && (word[0] | 0x20) == 'f' && (word[1] | 0x20) == 'n') word.resize(2);
+  g_help_hook(word);
+}
 
 // ---------------------------------------------------------------------------
 
@@ -174,5 +206,13 @@ void highlight_cells(int row, int col, int n, bool on) {
 }
 
 uint8_t cell_char(int row, int col) { return cell_ch(row, col); }
+uint16_t screen_cell(int row, int col) {
+  ensure_screen();
+  return cell(row, col);
+}
+void set_screen_cell(int row, int col, uint16_t v) {
+  ensure_screen();
+  put_cell(row, col, v);
+}
 
 }  // namespace tv::console

@@ -438,6 +438,8 @@ void put_text(std::string_view s) {
   for (char c : s) put_char(uint8_t(c));
 }
 
+void put_utf8(const char* utf8) { put_text(host::sj(utf8)); }
+
 void new_line() {
   ensure_screen();
   uint8_t m = g_out_mask;

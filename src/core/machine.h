@@ -86,6 +86,7 @@ inline uint8_t* ds_ptr(uint16_t off) { return g_mem + kDataBase + off; }
 //
 // fixed data            0x0000 .. 0x0C7F   state words that live in memory
 //                                          (0x0C00: the evaluator's operator stack,
+//                                          0x0B80: machine state words,
 //                                          0x0BC0: the DOS file-name buffer,
 //                                          0x0C70: the dispatcher's return sentinel)
 // direct-mode buffer    0x0C80             length word, 398 bytes
@@ -102,6 +103,13 @@ inline constexpr uint16_t kEntryWords = 544;
 inline constexpr uint16_t kFixedData = 0x0000;
 inline constexpr uint16_t kFixedDataEnd = 0x0C80;
 inline constexpr uint16_t kFileNameBuf = 0x0BC0;     // 32 bytes: the current DOS file name
+// Machine state words (clock, memory access and machine-code routines).
+inline constexpr uint16_t kCalcTopWord = 0x0B80;     // calculation-stack top, for `call` routines
+inline constexpr uint16_t kSystemWord = 0x0B82;      // 0x0710, read by #sys(
+inline constexpr uint16_t kPeekSegWord = 0x0B84;     // the peek segment (defseg)
+inline constexpr uint16_t kTimeRefTicks = 0x0B86;    // time reference: 32-bit tick count,
+inline constexpr uint16_t kTimeRefTime = 0x0B8A;     // hour, minute, second, hundredths,
+inline constexpr uint16_t kTimeRefWeekday = 0x0B8E;  // day of the week (0 to 6)
 inline constexpr uint16_t kDirectBuf = 0x0C80;       // length word
 inline constexpr uint16_t kDirectText = 0x0C82;      // first token of a direct line
 inline constexpr uint16_t kDirectMax = 396;          // token bytes including the carriage return

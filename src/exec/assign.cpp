@@ -5,7 +5,7 @@
 #include "core/tokens.h"
 #include "arith/eval.h"
 #include "arith/poly.h"
-#include "exec/values.h"
+#include "arith/values.h"
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
@@ -25,6 +25,16 @@ constexpr bool is_compound(uint8_t t) {
   }
 }
 }  // namespace
+
+void store_target(Addr v) {
+  using exec::tp;
+  if (at_ema(tp)) {
+    tp = uint16_t(tp + 2);
+    store_ema(v);
+    return;
+  }
+  store_place(variable_place(), v);
+}
 
 Place assign_at_tp() {
   using exec::tp;

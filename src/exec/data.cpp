@@ -1,7 +1,7 @@
 // read, restore and the data pointer.
 #include "core/tokens.h"
 #include "arith/eval.h"
-#include "exec/values.h"
+#include "arith/values.h"
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
@@ -64,15 +64,14 @@ uint16_t next_item() {
 
 void stmt_read() {
   for (;;) {
-    if (!is_var_token(ds8(tp))) raise(Err::Syntax);
+    if (!is_store_target(tp)) raise(Err::Syntax);
     uint16_t here = tp;
     tp = next_item();
     eval();
     g_data_ptr = tp;
     g_in_data = true;
     tp = here;
-    Place p = variable_place();
-    store_place(p, top_addr());
+    store_target(top_addr());
     drop();
     if (ds8(tp) != tok::Comma) return;
     ++tp;

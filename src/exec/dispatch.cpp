@@ -7,6 +7,9 @@
 #include "exec/handlers.h"
 #include "files/files.h"
 #include "funcs/dispatch.h"
+#include "funcs/machine.h"
+#include "ema/ema.h"
+#include "inspect/inspect.h"
 #include "core/dispatch_table.h"
 #include "core/error.h"
 #include "core/machine.h"
@@ -67,7 +70,7 @@ constexpr Route<Handler> kRoutesA[] = {
     {tok::Nop, stmt_nop},
     {tok::Locate, console::stmt_locate},
     {tok::Llocate, console::stmt_llocate},
-    {tok::Call, stmt_call},
+    {tok::Call, funcs::stmt_call},
     {tok::Elseif, stmt_elseif},
     {tok::ElseIfIf, stmt_elseif_if},
     {tok::Strinput, stmt_strinput},
@@ -102,48 +105,48 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::Load, files::stmt_load},
     {tok::c::Asave, files::stmt_asave},
     {tok::c::Dir, files::stmt_dir},
-    {tok::c::Vxref, stmt_vxref},
-    {tok::c::Lvxref, stmt_lvxref},
-    {tok::c::Vlist, stmt_vlist},
-    {tok::c::Lvlist, stmt_lvlist},
+    {tok::c::Vxref, inspect::stmt_vxref},
+    {tok::c::Lvxref, inspect::stmt_lvxref},
+    {tok::c::Vlist, inspect::stmt_vlist},
+    {tok::c::Lvlist, inspect::stmt_lvlist},
     {tok::c::System, stmt_system},
     {tok::c::New, text::stmt_new},
     {tok::c::Vchg, text::stmt_vchg},
     {tok::c::Revive, files::stmt_revive},
     {tok::c::Append, files::stmt_append},
-    {tok::c::Open, stmt_open},
-    {tok::c::Close, stmt_close},
-    {tok::c::Set, stmt_set},
+    {tok::c::Open, files::stmt_open},
+    {tok::c::Close, files::stmt_close},
+    {tok::c::Set, files::stmt_set},
     {tok::c::Edit, text::stmt_edit},
-    {tok::c::Kill, stmt_kill},
+    {tok::c::Kill, files::stmt_kill},
     {tok::c::Width, console::stmt_width},
-    {tok::c::Bload, stmt_bload},
+    {tok::c::Bload, funcs::stmt_bload},
     {tok::c::Tron, stmt_tron},
     {tok::c::Troff, stmt_troff},
     {tok::c::Cont, stmt_cont},
     {tok::c::Copy, stmt_copy},
     {tok::c::Freeze, stmt_freeze},
-    {tok::c::Xref, stmt_xref},
-    {tok::c::Lxref, stmt_lxref},
+    {tok::c::Xref, inspect::stmt_xref},
+    {tok::c::Lxref, inspect::stmt_lxref},
     {tok::c::Beep, console::stmt_beep},
     {tok::c::Ldir, files::stmt_ldir},
     {tok::c::Melt, stmt_melt},
     {tok::c::Free, files::stmt_free},
     {tok::c::Randomize, funcs::stmt_randomize},
     {tok::c::Auto, text::stmt_auto},
-    {tok::c::Useema, stmt_useema},
-    {tok::c::Emaword, stmt_emaword},
+    {tok::c::Useema, ema::stmt_useema},
+    {tok::c::Emaword, ema::stmt_emaword},
     {tok::c::Cls, console::stmt_cls},
     {tok::c::Console, console::stmt_console},
     {tok::c::Put, stmt_put},
     {tok::c::Mid, stmt_mid_assign},
-    {tok::c::File1Elem, stmt_file1_paren},
-    {tok::c::File1, stmt_file1},
-    {tok::c::File2Elem, stmt_file2_paren},
-    {tok::c::File2, stmt_file2},
-    {tok::c::File3Elem, stmt_file3_paren},
-    {tok::c::File3, stmt_file3},
-    {tok::c::Ema, stmt_ema_assign},
+    {tok::c::File1Elem, files::stmt_file1_paren},
+    {tok::c::File1, files::stmt_file1},
+    {tok::c::File2Elem, files::stmt_file2_paren},
+    {tok::c::File2, files::stmt_file2},
+    {tok::c::File3Elem, files::stmt_file3_paren},
+    {tok::c::File3, files::stmt_file3},
+    {tok::c::Ema, ema::stmt_ema_assign},
     {tok::c::Get, stmt_get},
     {tok::c::Member, stmt_member_assign},
     {tok::c::Coeff, stmt_coeff_assign},
@@ -152,10 +155,10 @@ constexpr Route<Handler> kRoutesC[] = {
 // Codes after the 0xB2 prefix.
 constexpr Route<Handler> kRoutesD[] = {
     {tok::d::Key, console::stmt_key},
-    {tok::d::Out, stmt_out},
-    {tok::d::Defseg, stmt_defseg},
-    {tok::d::Poke, stmt_poke},
-    {tok::d::Pokew, stmt_pokew},
+    {tok::d::Out, funcs::stmt_out},
+    {tok::d::Defseg, funcs::stmt_defseg},
+    {tok::d::Poke, funcs::stmt_poke},
+    {tok::d::Pokew, funcs::stmt_pokew},
     {tok::d::Gsave, stmt_gsave},
     {tok::d::Gload, stmt_gload},
     {tok::d::Gprint, stmt_gprint},
@@ -164,11 +167,11 @@ constexpr Route<Handler> kRoutesD[] = {
     {tok::d::Gcolor, stmt_gcolor},
     {tok::d::Roll, stmt_roll},
     {tok::d::On, stmt_on},
-    {tok::d::Pokes, stmt_pokes},
-    {tok::d::Rename, stmt_rename},
-    {tok::d::Help, stmt_help},
+    {tok::d::Pokes, funcs::stmt_pokes},
+    {tok::d::Rename, files::stmt_rename},
+    {tok::d::Help, files::stmt_help},
     {tok::d::Modulus, funcs::stmt_modulus},
-    {tok::d::Doscmd, stmt_doscmd},
+    {tok::d::Doscmd, files::stmt_doscmd},
     {tok::d::Pause, console::stmt_pause},
     {tok::d::School, stmt_school},
     {tok::d::Def, stmt_def},
@@ -208,12 +211,37 @@ constexpr auto make_break_table() {
 }
 constexpr auto kBreak = make_break_table();
 
+// A step budget counts every statement entry through a table of its own, so
+// without a budget the loop is the same as ever.
+void count_step();
+constexpr auto make_count_table() {
+  struct T { Handler h[256]; } t{};
+  for (int i = 0; i < 256; ++i) t.h[i] = count_step;
+  return t;
+}
+constexpr auto kCount = make_count_table();
+
+// The table statements enter through when no break is pending: kMain, or
+// kCount while a step budget is set.
+const Handler* g_normal_entry = kMain.h;
 std::atomic<const Handler*> g_entry{kMain.h};
 
+uint64_t g_steps_left = 0;
+void (*g_budget_spent)() = nullptr;
+
 void divert_break() {
-  g_entry.store(kMain.h, std::memory_order_relaxed);
+  g_entry.store(g_normal_entry, std::memory_order_relaxed);
   --tp;  // back on the statement's first token: `cont` runs it
   stop_program();
+}
+
+void count_step() {
+  if (g_steps_left-- == 0) {
+    g_normal_entry = kMain.h;
+    g_entry.store(kMain.h, std::memory_order_relaxed);
+    g_budget_spent();
+  }
+  kMain.h[ds8(uint16_t(tp - 1))]();
 }
 
 }  // namespace
@@ -221,8 +249,16 @@ void divert_break() {
 void request_break() {
   if (g_break_enable) g_entry.store(kBreak.h, std::memory_order_relaxed);
 }
-void clear_break_request() { g_entry.store(kMain.h, std::memory_order_relaxed); }
+void clear_break_request() { g_entry.store(g_normal_entry, std::memory_order_relaxed); }
 bool break_requested() { return g_entry.load(std::memory_order_relaxed) == kBreak.h; }
+
+void set_step_budget(uint64_t steps, void (*spent)()) {
+  const bool on = steps != 0 && spent != nullptr;
+  g_steps_left = steps;
+  g_budget_spent = spent;
+  g_normal_entry = on ? kCount.h : kMain.h;
+  if (!break_requested()) g_entry.store(g_normal_entry, std::memory_order_relaxed);
+}
 
 void dispatch() {
   for (;;) {

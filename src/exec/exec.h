@@ -27,6 +27,10 @@ inline Hooks g_hooks;
 // the text layer's run-state calls. Called by tv::install_hooks.
 void install_hooks();
 
+// The item list of a print statement at tp written to the destinations of
+// mask (exec/print.cpp; the hook arith::g_hooks.print_items).
+void print_items(uint8_t mask);
+
 // The two function-token families, text pointer after the prefix byte
 // (exec/functions.cpp): the evaluator's hooks.
 void call_first();
@@ -75,6 +79,13 @@ void tracing_off();
 void request_break();
 void clear_break_request();
 bool break_requested();
+
+// Step budget, for drivers that must end every run (the fuzzing targets):
+// after `steps` statements the next statement entry calls `spent`, which
+// must not return (it throws to the driver); the budget is then off. Steps
+// 0 or no function switch the budget off. Without a budget the dispatch
+// loop does no counting at all.
+void set_step_budget(uint64_t steps, void (*spent)());
 
 // Break-enable flag (1 at start-up; `stop` with an argument changes it).
 inline constexpr uint8_t& g_break_enable = g_state.break_enable;

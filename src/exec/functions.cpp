@@ -2,7 +2,7 @@
 // families (0x80 and 0xB2 followed by a code byte). They sit in exec/, above
 // every folder that defines functions, so that each route names its handler
 // in the handler's own folder; the evaluator reaches them through its hooks
-// (arith/eval.h), installed by install_function_tables below.
+// (arith/arith.h), installed by exec/hooks.cpp.
 #include "exec/exec.h"
 
 #include "arith/eval.h"
@@ -10,7 +10,9 @@
 #include "core/dispatch_table.h"
 #include "core/error.h"
 #include "core/tokens.h"
+#include "ema/ema.h"
 #include "funcs/dispatch.h"
+#include "funcs/machine.h"
 
 namespace tv::exec {
 
@@ -93,7 +95,7 @@ constexpr Route<Handler> kRoutesFirst[] = {
     {tok::c::Besselj, fn_besselj},
     {tok::c::Besseli, fn_besseli},
     {tok::c::Pi, fn_pi_times},
-    {tok::c::Ema, fn_ema},
+    {tok::c::Ema, ema::fn_ema},
     {tok::c::Inkey, console::fn_inkey},
     {tok::c::Cvr, fn_cvr},
     {tok::c::Encode, fn_encode},

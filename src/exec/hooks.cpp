@@ -27,6 +27,7 @@ void install_hooks() {
   arith::g_hooks.user_function = user_function_call;
   arith::g_hooks.pow_by_exp_log = funcs::power_through_exp_log;
   arith::g_hooks.variables_cleared = funcs::random_reset;
+  arith::g_hooks.print_items = print_items;
 
   console::g_hooks.break_requested = break_requested;
   console::g_hooks.clear_break_request = clear_break_request;

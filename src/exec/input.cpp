@@ -2,7 +2,7 @@
 // the line, its tokens evaluated as expressions, and the retry rules.
 #include "core/tokens.h"
 #include "arith/eval.h"
-#include "exec/values.h"
+#include "arith/values.h"
 #include "arith/vars.h"
 #include "console/console.h"
 #include "exec/exec.h"
@@ -45,7 +45,7 @@ uint16_t ask(uint16_t stmt, uint16_t prompt, uint16_t prompt_end) {
 }
 
 void input_miss() {
-  put_cp932("入力ミスです。もう一度");
+  console::put_utf8("入力ミスです。もう一度");
   console::new_line();
 }
 
@@ -73,7 +73,7 @@ bool input_statement(bool strinput) {
   uint16_t vars = tp;
   for (;;) {
     tp = vars;
-    if (!is_var_token(ds8(tp))) raise(Err::Syntax);
+    if (!is_store_target(tp)) raise(Err::Syntax);
     uint16_t a = ask(stmt, prompt, prompt_end);
     if (a == kBrokenOff) {
       tp = uint16_t(stmt + 1);
@@ -93,8 +93,7 @@ bool input_statement(bool strinput) {
       wr16(s, uint16_t(kString | ((n + 1) / 2) | ((n & 1) ? kSign : 0)));
       mem_move(s + 2, ds(a), n);
       if (n & 1) wr8(s + 2 + n, 0);
-      Place p = variable_place();
-      store_place(p, s);
+      store_target(s);
       drop();
       return true;
     }
@@ -115,10 +114,9 @@ bool input_statement(bool strinput) {
       eval();
       ans = tp;
       tp = here;
-      Place p = variable_place();
-      store_place(p, top_addr());
+      store_target(top_addr());
       drop();
-      if (ds8(tp) == tok::Comma && is_var_token(ds8(uint16_t(tp + 1)))) {
+      if (ds8(tp) == tok::Comma && is_store_target(uint16_t(tp + 1))) {
         ++tp;
         if (ds8(ans) != tok::Comma) {
           ok = false;

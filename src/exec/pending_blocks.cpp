@@ -5,16 +5,6 @@
 
 namespace tv::exec {
 
-void stmt_block() { raise(Err::Syntax); }
-void stmt_vxref() { raise(Err::Syntax); }
-void stmt_lvxref() { raise(Err::Syntax); }
-void stmt_vlist() { raise(Err::Syntax); }
-void stmt_lvlist() { raise(Err::Syntax); }
 void stmt_copy() { raise(Err::Syntax); }
-void stmt_xref() { raise(Err::Syntax); }
-void stmt_lxref() { raise(Err::Syntax); }
-void stmt_useema() { raise(Err::Syntax); }
-void stmt_emaword() { raise(Err::Syntax); }
-void stmt_ema_assign() { raise(Err::Syntax); }
 
 }  // namespace tv::exec

@@ -4,7 +4,7 @@
 
 #include "core/tokens.h"
 #include "arith/eval.h"
-#include "exec/values.h"
+#include "arith/values.h"
 #include "console/console.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
@@ -13,29 +13,27 @@
 
 namespace tv::arith {
 
-void put_cp932(const char* utf8) { console::put_text(host::sj(utf8)); }
-
 namespace {
 void put_number(uint32_t v) { console::put_text(std::to_string(v)); }
 }  // namespace
 
 void word_report() {
-  put_cp932("長変数のワード数は ");
+  console::put_utf8("長変数のワード数は ");
   put_number(g_set.word);
-  put_cp932(" (内部計算のワード数は 540)");
+  console::put_utf8(" (内部計算のワード数は 540)");
   console::new_line();
 }
 
 void point_report() {
   if (g_set.school) {
-    put_cp932("小数部の表示桁数は ");
+    console::put_utf8("小数部の表示桁数は ");
     put_number(g_set.school_digits);
   } else {
-    put_cp932("小数部のワード数は ");
+    console::put_utf8("小数部のワード数は ");
     put_number(g_set.point);
-    put_cp932(" (10進での表示桁数は ");
+    console::put_utf8(" (10進での表示桁数は ");
     put_number(g_set.frac_digits);
-    put_cp932(")");
+    console::put_utf8(")");
   }
   console::new_line();
 }
@@ -186,6 +184,21 @@ void print_statement(bool lprint) {
 }  // namespace
 
 void stmt_print() { print_statement(false); }
+
+void print_items(uint8_t mask) {
+  uint8_t saved_mask = console::g_out_mask;
+  arith::Using saved_using = arith::g_using;
+  console::g_out_mask = mask;
+  arith::g_using.on = false;
+  exec::print_list();
+  arith::g_using = saved_using;
+  console::g_out_mask = saved_mask;
+}
+
+}  // namespace tv::arith
+
+namespace tv::exec {
+
 void stmt_lprint() { print_statement(true); }
 
 }  // namespace tv::exec

@@ -16,6 +16,7 @@
 #include "core/tokens.h"
 #include "core/error.h"
 #include "core/machine.h"
+#include "host/host.h"
 #include "text/text.h"
 
 namespace tv::exec {
@@ -229,9 +230,14 @@ void assign_formal(uint16_t pos, Addr v) {
     if (h != 0 && (arith::len_of(h) != 1 || (rd16(v + 2) & 0x8000))) raise(Err::TooLarge);
     uint32_t place = entry_lin(ref) + arith::kVarValue;
     uint16_t old = rd16(place);
-    // The saved value is a Number of at most one word.
-    lss_push(old & 0x7FFF);
-    lss_push(old == 0 ? 0 : uint16_t(1 | (old & 0x8000)));
+    // The saved value is a Number of at most one word: zero is its header
+    // word alone, anything else a magnitude word under a one-word header.
+    if (old != 0) {
+      lss_push(old & 0x7FFF);
+      lss_push(uint16_t(1 | (old & 0x8000)));
+    } else {
+      lss_push(0);
+    }
     lss_push_word(uint16_t(kVarTable + ref + arith::kVarValue));
     lss_push(kSavedShort);
     arith::store_place({arith::Kind::Short, place}, v);
@@ -342,25 +348,33 @@ uint16_t bind_formals(uint16_t p, int count) {
 }
 
 // The header of a routine: ':', comments, line ends, `local` and `dim`
-// statements before the body. Returns the body's first statement.
-uint16_t run_header(uint16_t p) {
+// statements before the body. Returns the body's first statement; line is
+// set to the first token of the body's line when the body begins that line
+// (at most after its label; at_line: p itself is a line's first token), to
+// 0 when the body begins in the middle of a line.
+uint16_t run_header(uint16_t p, uint16_t& line, bool at_line) {
+  line = at_line ? p : 0;
   for (;;) {
     tp = p;
     uint8_t t = ds8(p);
     if (t == tok::Colon) {
       ++p;
+      line = 0;
       continue;
     }
     if (t == tok::Rem) {
       p = text::skip_token(t, uint16_t(p + 1));
+      line = 0;
       continue;
     }
     if (t == tok::CR) {
       if (ds16(uint16_t(p + 1)) == 0) raise(Err::BadParam);
       p = uint16_t(p + 6);
+      line = p;
       if (ds8(p) == 0xF5) p = text::skip_token(0xF5, uint16_t(p + 1));
       continue;
     }
+    if (t == tok::Local || t == tok::Dim) line = 0;
     if (t == tok::Local) {
       tp = uint16_t(p + 1);
       for (;;) {
@@ -448,6 +462,7 @@ void routine_call(bool fn) {
   int depth = g_stacks.ctl_depth;
   if (depth >= kCtlFrames) raise(Err::Control);
   uint16_t top_at_call = arith::g_top;
+  bool line_target = ds8(tp) == 0xF1 || ds8(tp) == 0xF4;
   uint16_t target = call_target(fn);
   lss_push(0);
   uint16_t arg_base = 0;
@@ -486,10 +501,20 @@ void routine_call(bool fn) {
   CtlFrame f{ret, 0, arg_base, uint16_t(fn ? top_at_call - kEntryBytes : top_at_call),
              arith::g_vs.array_end, {0, 0}};
   write_ctl(depth, f);
-  p = run_header(p);
+  uint16_t line;
+  p = run_header(p, line, line_target && p == target);
   f.save_level = g_lss;
   write_ctl(depth, f);
-  tp = p;
+  // The body starts with the line-start steps: at the start of a line they
+  // include its label skip and the trace step; a body that begins in the
+  // middle of a line is not traced at its entry.
+  if (line != 0) {
+    tp = line;
+    line_start();
+  } else {
+    tp = p;
+    if (g_front_end) host::display_poll();
+  }
 }
 
 namespace {

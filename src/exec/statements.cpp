@@ -1,7 +1,7 @@
 // The statements the dispatcher handles itself: comments, data lines, nop,
 // the line-start steps, and stepping to the next statement.
 #include "arith/arith.h"
-#include "exec/values.h"
+#include "arith/values.h"
 #include "exec/control.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
@@ -103,6 +103,7 @@ void run_state_reset() {
   g_stacks.ctl_depth = 0;
   g_cont_point = 0;
   routines_reset();
+  arith::g_block_active = 0;
 }
 
 }  // namespace tv::exec

@@ -4,7 +4,7 @@
 #include "core/tokens.h"
 #include "arith/eval.h"
 #include "arith/kernels.h"
-#include "exec/values.h"
+#include "arith/values.h"
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
@@ -120,23 +120,45 @@ void prepare_point_change() {
 
 }  // namespace
 
-void stmt_inc() {
-  each_place([](Place p) { step(p, true); });
+// inc and dec: each operand a variable, an array element or an `ema(`
+// element.
+void step_operands(bool up) {
+  for (;;) {
+    if (at_ema(tp)) {
+      tp = uint16_t(tp + 2);
+      inc_ema(up);
+    } else {
+      step(place_at_tp(), up);
+    }
+    if (ds8(tp) != tok::Comma) return;
+    ++tp;
+  }
 }
 
-void stmt_dec() {
-  each_place([](Place p) { step(p, false); });
-}
+void stmt_inc() { step_operands(true); }
+
+void stmt_dec() { step_operands(false); }
 
 void stmt_neg() {
-  each_place([](Place p) {
-    if (p.kind == Kind::Short) {
-      uint16_t w = rd16(p.addr);
-      if (w) wr16(p.addr, uint16_t(w ^ kSign));
+  for (;;) {
+    if (ds8(tp) == tok::Block) {
+      ++tp;
+      neg_block();
+    } else if (at_ema(tp)) {
+      tp = uint16_t(tp + 2);
+      neg_ema();
     } else {
-      negate(p.addr);
+      Place p = place_at_tp();
+      if (p.kind == Kind::Short) {
+        uint16_t w = rd16(p.addr);
+        if (w) wr16(p.addr, uint16_t(w ^ kSign));
+      } else {
+        negate(p.addr);
+      }
     }
-  });
+    if (ds8(tp) != tok::Comma) return;
+    ++tp;
+  }
 }
 
 void stmt_clr() {
@@ -161,6 +183,16 @@ void stmt_clr() {
 }
 
 void stmt_swap() {
+  if (ds8(tp) == tok::Block) {
+    ++tp;
+    swap_block();
+    return;
+  }
+  if (at_ema(tp)) {
+    tp = uint16_t(tp + 2);
+    swap_ema();
+    return;
+  }
   uint8_t ta = ds8(tp);
   Place a = place_at_tp();
   if (ds8(tp) != tok::Comma) raise(Err::Syntax);
@@ -214,7 +246,12 @@ void stmt_reduce() {
 void stmt_dim() {
   not_in_routine();
   for (;;) {
-    dim_array();
+    if (at_ema(tp)) {
+      tp = uint16_t(tp + 2);
+      dim_ema();
+    } else {
+      dim_array();
+    }
     if (ds8(tp) != tok::Comma) return;
     ++tp;
   }

@@ -81,4 +81,23 @@ void stmt_append();
 void stmt_revive();
 void stmt_free();
 
+// Statements of data files, file arrays and file management (entered with
+// the text pointer after their keyword).
+void stmt_open();
+void stmt_close();
+void stmt_kill();
+void stmt_set();
+void stmt_rename();
+void stmt_file1_paren();  // file1(i [, j]) = x
+void stmt_file2_paren();
+void stmt_file3_paren();
+void stmt_file1();  // file1 alone: the syntax error
+void stmt_file2();
+void stmt_file3();
+void stmt_doscmd();
+void stmt_help();
+// The help window for a keyword (code page 932; empty: the keyword list),
+// removed on any key. "できません" when the help text is not there.
+void show_help(const std::string& keyword);
+
 }  // namespace tv::files

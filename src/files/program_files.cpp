@@ -14,6 +14,7 @@
 
 #include "arith/arith.h"
 #include "console/console.h"
+#include "files/datafiles.h"
 #include "files/files.h"
 #include "files/program_image.h"
 #include "host/dos.h"
@@ -282,6 +283,7 @@ void load_binary(uint32_t n, uint16_t pos) {
 void after_load() {
   files::close_all();
   console::reset_redirections();
+  close_input_redirect();
   text::g_hooks.run_state_reset();
   g_error_trap = 0;
   arith::init_variables();

@@ -119,7 +119,6 @@ void fn_euler();       // #euler
 void fn_besselj();
 void fn_besseli();
 void fn_pi_times();    // pi(
-void fn_ema();
 void fn_cvr();
 void fn_encode();
 void fn_decode();
@@ -130,9 +129,6 @@ void fn_val();
 void fn_member();
 void fn_coeff();
 // Special codes of the first family below 0xB0.
-void fn_dir_text();    // dir, files: current drive and directory
-void fn_date_text();   // date, date$
-void fn_time_text();   // time, time$
 
 // Handlers of the second family (0xB2, codes 0xC0 to 0xFC).
 void fn_dot();
@@ -144,10 +140,8 @@ void fn_den();
 void fn_hex();
 void fn_upper();
 void fn_lower();
-void fn_inp();
 void fn_type();
 void fn_attrib();
-void fn_varptr();
 void fn_keyscan();     // reserved
 void fn_zenkaku();
 void fn_hankaku();
@@ -155,8 +149,6 @@ void fn_cutspc();
 void fn_cutlspc();
 void fn_mapx();
 void fn_mapy();
-void fn_peek();
-void fn_peekw();
 void fn_gposx();
 void fn_gposy();
 void fn_exist();
@@ -166,10 +158,7 @@ void fn_monic();
 void fn_lcoeff();
 void fn_ccoeff();
 void fn_modmul();
-void fn_version();
-void fn_peeks();
 void fn_lcm();
-void fn_getenv();
 void fn_modsqrt();
 void fn_bitor();
 void fn_bitand();
@@ -182,8 +171,6 @@ void fn_floor();
 void fn_ceil();
 void fn_asin();
 void fn_acos();
-void fn_time1000();
-void fn_sys();         // #sys(
 void fn_polyconv();
 // Special code of the second family below 0xC0.
 void fn_modulus();     // modulus: the current modulus, 0 when none

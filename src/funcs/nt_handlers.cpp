@@ -18,7 +18,7 @@ namespace tv::funcs {
 
 namespace {
 
-constexpr uint8_t kClose = ')', kBrace = '}';
+constexpr uint8_t kClose = ')';
 
 void one(void (*core)()) {
   arg_last();

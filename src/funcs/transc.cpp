@@ -30,7 +30,6 @@ S make_s() { return S{make(), false}; }
 // Reading and writing the values.
 
 inline uint16_t hdr(Addr a) { return arith::hdr(a); }
-inline uint16_t type(Addr a) { return arith::type_of(hdr(a)); }
 // Negative value of a numeric type that has a sign (a rational carries it
 // in its numerator).
 inline bool is_negative(Addr a) {

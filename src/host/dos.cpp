@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -117,6 +119,24 @@ bool is_dir(const std::string& p) {
   return ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// The DOS read-only attribute is the absence of every write permission bit;
+// DOS refuses to write or delete such a file, whoever runs the interpreter.
+bool read_only(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & 0222);
+}
+
+// True when the host path p, with every symbolic link followed, lies inside
+// the drive directory root (itself resolved). A path that does not resolve
+// (a dangling link) is outside: creating through it would follow the link.
+bool inside(const std::string& root, const std::string& p) {
+  char rr[PATH_MAX], rp[PATH_MAX];
+  if (!::realpath(root.c_str(), rr) || !::realpath(p.c_str(), rp)) return false;
+  size_t n = std::strlen(rr);
+  if (std::strncmp(rr, rp, n) != 0) return false;
+  return rp[n] == 0 || rp[n] == '/' || (n > 0 && rr[n - 1] == '/');
+}
+
 struct Resolved {
   uint8_t drive = 2;
   std::string parent;       // host directory of the last component, trailing '/'
@@ -194,6 +214,9 @@ int resolve(std::string_view name, Resolved& r, bool allow_empty_last = false) {
     if (!find_entry(dir, c, hn) || !is_dir(dir + hn)) return kPathNotFound;
     dir += hn + "/";
   }
+  // A directory reached through a symbolic link that points out of the
+  // drive is not there.
+  if (!comps.empty() && !inside(d.root, dir)) return kPathNotFound;
   r.parent = dir;
   r.comps = comps;
   if (r.last.empty()) {
@@ -206,6 +229,9 @@ int resolve(std::string_view name, Resolved& r, bool allow_empty_last = false) {
   if (find_entry(dir, upper_ascii(r.last), hn)) {
     r.host = dir + hn;
     r.exists = true;
+    // An entry that leads out of the drive (or nowhere) is refused.
+    struct stat st;
+    if (::lstat(r.host.c_str(), &st) == 0 && S_ISLNK(st.st_mode) && !inside(d.root, r.host)) return kAccessDenied;
   } else {
     // A new entry: the name as typed, its extension in lower case.
     std::string nm = r.last;
@@ -309,7 +335,7 @@ int search(FindData& f) {
     uint8_t attr = 0;
     if (S_ISDIR(st.st_mode)) attr |= kAttrDirectory;
     else if (!S_ISREG(st.st_mode)) continue;
-    if (access(hp.c_str(), W_OK) != 0) attr |= kAttrReadOnly;
+    if (!(st.st_mode & 0222)) attr |= kAttrReadOnly;
     if ((attr & kAttrDirectory) && !(f.attr_mask & kAttrDirectory)) continue;
     f.attr = attr;
     f.size = S_ISDIR(st.st_mode) ? 0 : uint32_t(std::min<long long>(st.st_size, 0xFFFFFFFFll));
@@ -324,6 +350,9 @@ int search(FindData& f) {
 }  // namespace
 
 void init() {
+  // Past the file-size limit a write fails with EFBIG (a short write)
+  // instead of ending the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   close_all();
   for (auto& d : g_drives) d = Drive{};
   for (int& fd : g_fds) fd = -1;
@@ -357,6 +386,7 @@ int open(std::string_view name, int mode, uint16_t& handle) {
   if (is_dir(r.host)) return kAccessDenied;
   int flags = (mode & 3) == kRead ? O_RDONLY : (mode & 3) == kWrite ? O_WRONLY : O_RDWR;
   if ((mode & 3) > 2) return kInvalidAccess;
+  if ((mode & 3) != kRead && read_only(r.host)) return kAccessDenied;
   int fd = ::open(r.host.c_str(), flags | O_CLOEXEC);
   if (fd < 0) return from_errno(errno);
   return new_handle(fd, handle);
@@ -366,7 +396,7 @@ static int create_impl(std::string_view name, bool must_be_new, uint16_t& handle
   Resolved r;
   if (int e = resolve(name, r)) return e;
   if (r.exists && must_be_new) return kFileExists;
-  if (r.exists && is_dir(r.host)) return kAccessDenied;
+  if (r.exists && (is_dir(r.host) || read_only(r.host))) return kAccessDenied;
   int fd = ::open(r.host.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | (must_be_new ? O_EXCL : 0), 0644);
   if (fd < 0) return from_errno(errno);
   return new_handle(fd, handle);
@@ -411,7 +441,8 @@ int write_bytes(uint16_t handle, const void* buf, uint32_t n, uint32_t& done) {
     ssize_t k = ::write(fd, static_cast<const char*>(buf) + done, n - done);
     if (k < 0) {
       if (errno == EINTR) continue;
-      if (errno == ENOSPC) return kOk;  // a short write: the caller sees the count
+      // A full disk or the file-size limit: a short write, the caller sees the count.
+      if (errno == ENOSPC || errno == EFBIG) return kOk;
       return kAccessDenied;
     }
     done += uint32_t(k);
@@ -450,7 +481,7 @@ int remove(std::string_view name) {
   Resolved r;
   if (int e = resolve(name, r)) return e;
   if (!r.exists) return kFileNotFound;
-  if (is_dir(r.host)) return kAccessDenied;
+  if (is_dir(r.host) || read_only(r.host)) return kAccessDenied;
   return ::unlink(r.host.c_str()) == 0 ? kOk : from_errno(errno);
 }
 
@@ -470,7 +501,7 @@ int get_attributes(std::string_view name, uint8_t& attr) {
   if (!r.exists) return kFileNotFound;
   attr = 0;
   if (is_dir(r.host)) attr |= kAttrDirectory;
-  if (access(r.host.c_str(), W_OK) != 0) attr |= kAttrReadOnly;
+  if (read_only(r.host)) attr |= kAttrReadOnly;
   return kOk;
 }
 
@@ -570,6 +601,27 @@ int free_space(uint8_t drive, uint16_t& spc, uint16_t& bps, uint16_t& free_cl, u
   unsigned long long to = (unsigned long long)sv.f_blocks * sv.f_frsize / cl;
   free_cl = uint16_t(std::min(fr, 65535ull));
   total_cl = uint16_t(std::min(to, 65535ull));
+  return kOk;
+}
+
+int free_bytes(uint8_t drive, uint64_t& bytes) {
+  ensure_init();
+  if (drive == 0xFF) drive = g_current;
+  if (drive >= kDrives || g_drives[drive].root.empty()) return kInvalidDrive;
+  struct statvfs sv;
+  if (statvfs(g_drives[drive].root.c_str(), &sv) != 0) return kInvalidDrive;
+  bytes = uint64_t(sv.f_bavail) * sv.f_frsize;
+  return kOk;
+}
+
+int host_directory(uint8_t drive, std::string& path) {
+  ensure_init();
+  if (drive == 0xFF) drive = g_current;
+  if (drive >= kDrives || g_drives[drive].root.empty()) return kInvalidDrive;
+  Resolved r;
+  std::string name = std::string(1, char('A' + drive)) + ":";
+  if (int e = resolve(name, r, true)) return e;
+  path = r.parent;
   return kOk;
 }
 

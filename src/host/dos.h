@@ -8,6 +8,9 @@
 // name component is cut to the DOS 8.3 form; lookups of existing files ignore
 // ASCII letter case, as on DOS; a new file gets the name as typed with its
 // extension in lower case; directory searches report names in upper case.
+// Symbolic links are followed only while they stay inside the drive's
+// directory; one that leads out (or nowhere) is treated as absent (a
+// directory) or refused (a file).
 // Host entries whose names have no 8.3 form are invisible.
 //
 // Every call returns 0 or a DOS error code.
@@ -94,6 +97,12 @@ int change_directory(std::string_view path);
 // Free space of a drive (0xFF: the current drive) as DOS reports it.
 int free_space(uint8_t drive, uint16_t& sectors_per_cluster, uint16_t& bytes_per_sector,
                uint16_t& free_clusters, uint16_t& total_clusters);
+
+// Free bytes of a drive (0xFF: the current drive), not capped.
+int free_bytes(uint8_t drive, uint64_t& bytes);
+// The host directory of a drive's current directory (0xFF: the current
+// drive), with a trailing '/'.
+int host_directory(uint8_t drive, std::string& path);
 
 // The host path a DOS name maps to (for tests and diagnostics); for a
 // missing last component the name a new file would get.

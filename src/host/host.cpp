@@ -26,6 +26,7 @@ namespace {
 Options g_opt;
 ScreenDumper g_dumper = nullptr;
 EndOfInput g_end_of_input = nullptr;
+ExitHook g_exit_hook = nullptr;
 
 std::string dir_of(const std::string& path) {
   auto slash = path.rfind('/');
@@ -97,6 +98,20 @@ void parse_args(int argc, char** argv) {
   g_opt.interactive = !g_opt.batch && !g_opt.transcript;
 }
 
+bool g_in_process = false;
+
+void start_in_process(ExitHook on_exit) {
+  g_in_process = true;
+  g_exit_hook = on_exit;
+  g_opt.batch = true;
+  g_opt.transcript = false;
+  g_opt.interactive = false;
+  g_opt.dump_screen.clear();
+  keyboard_reset();
+}
+
+void reset_in_process() { keyboard_reset(); }
+
 void set_screen_dumper(ScreenDumper f) { g_dumper = f; }
 void set_end_of_input(EndOfInput f) { g_end_of_input = f; }
 
@@ -106,6 +121,7 @@ void input_exhausted() {
 }
 
 void exit_process(int status) {
+  if (g_exit_hook) g_exit_hook(status);
   terminal_stop();
   transcript_flush();
   printer_close();
@@ -282,39 +298,29 @@ void transcript_flush() {
 // ---------------------------------------------------------------------------
 // Time.
 
-uint32_t bios_ticks() {
-  struct timeval tv;
-  gettimeofday(&tv, nullptr);
-  struct tm lt;
-  time_t t = tv.tv_sec;
-  localtime_r(&t, &lt);
-  double secs = lt.tm_hour * 3600.0 + lt.tm_min * 60.0 + lt.tm_sec + tv.tv_usec / 1e6;
-  uint32_t ticks = uint32_t(secs * 1193180.0 / 65536.0);
-  wr16(bios_lin(kBiosTicks), uint16_t(ticks));
-  wr16(bios_lin(kBiosTicks + 2), uint16_t(ticks >> 16));
-  return ticks;
-}
-
 void wait_ticks(uint32_t n) {
-  if (n == 0) return;
-  display_poll();
+  if (n == 0 || g_in_process) return;
   double secs = double(n) * 65536.0 / 1193180.0;
   struct timespec left;
   left.tv_sec = time_t(secs);
   left.tv_nsec = long((secs - double(left.tv_sec)) * 1e9);
-  while (nanosleep(&left, &left) != 0) {
-    if (errno != EINTR || g_sigint_pending) return;
+  // Slept in slices, so that a break key typed at the terminal (which sends
+  // no signal) ends the wait as promptly as SIGINT does.
+  int breaks = g_break_count.load(std::memory_order_relaxed);
+  for (;;) {
+    struct timespec slice = left;
+    if (slice.tv_sec > 0 || slice.tv_nsec > 20000000L) slice = {0, 20000000L};
+    struct timespec rest;
+    int r = nanosleep(&slice, &rest);
+    if (g_break_count.load(std::memory_order_relaxed) != breaks) return;
+    if (r != 0 && errno != EINTR) return;
+    long long ns = (long long)left.tv_sec * 1000000000LL + left.tv_nsec -
+                   ((long long)slice.tv_sec * 1000000000LL + slice.tv_nsec) +
+                   (r != 0 ? (long long)rest.tv_sec * 1000000000LL + rest.tv_nsec : 0);
+    if (ns <= 0) return;
+    left.tv_sec = time_t(ns / 1000000000LL);
+    left.tv_nsec = long(ns % 1000000000LL);
   }
-}
-
-DateTime now() {
-  struct timeval tv;
-  gettimeofday(&tv, nullptr);
-  struct tm lt;
-  time_t t = tv.tv_sec;
-  localtime_r(&t, &lt);
-  return DateTime{lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday, lt.tm_hour,
-                  lt.tm_min,        lt.tm_sec,     int(tv.tv_usec / 10000)};
 }
 
 // ---------------------------------------------------------------------------
@@ -327,6 +333,7 @@ bool g_printer_failed = false;
 }  // namespace
 
 void printer_put(uint8_t c) {
+  if (g_in_process) return;
   if (!g_printer && !g_printer_failed) {
     const char* dest = std::getenv("TELVAR_PRINTER");
     if (dest && dest[0] == '|') {

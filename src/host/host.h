@@ -40,6 +40,17 @@ const Options& options();
 // Sets up the terminal for the chosen mode and installs the signal handlers.
 void start();
 
+// In-process mode, for drivers that run the interpreter inside another
+// program (the fuzzing targets), in place of start(): no terminal, no
+// transcript and no standard input (every wait for a key finds the input
+// exhausted), timed waits return at once and printer output is dropped.
+// exit_process calls on_exit instead of ending the process; it must not
+// return (it throws to the driver).
+using ExitHook = void (*)(int status);
+void start_in_process(ExitHook on_exit);
+// Forgets keys and half-read escape sequences between two runs.
+void reset_in_process();
+
 // Ends the process: restores the terminal, writes the screen dump, flushes
 // the transcript. Status 0 is the interpreter's normal end.
 [[noreturn]] void exit_process(int status);
@@ -82,9 +93,19 @@ int bios_key_take();
 enum Scan : uint8_t {
   kScanF1 = 59, kScanF10 = 68, kScanHome = 71, kScanUp = 72, kScanPgUp = 73,
   kScanLeft = 75, kScanRight = 77, kScanEnd = 79, kScanDown = 80, kScanPgDn = 81,
-  kScanIns = 82, kScanDel = 83, kScanCtrlLeft = 115, kScanCtrlRight = 116,
-  kScanCtrlHome = 119,
+  kScanIns = 82, kScanDel = 83, kScanShiftF1 = 84, kScanCtrlF1 = 94,
+  kScanCtrlLeft = 115, kScanCtrlRight = 116, kScanCtrlEnd = 117, kScanCtrlPgDn = 118,
+  kScanCtrlHome = 119, kScanCtrlPgUp = 132, kScanF11 = 133, kScanShiftF11 = 135,
+  kScanCtrlF11 = 137,
+  // The Print Screen key (F12 at a terminal): never a key of the line editor;
+  // the keyboard hands it to the print-screen hook instead.
+  kScanPrintScreen = 55,
 };
+
+// Print Screen (F12) was pressed. Runs in the interpreter's own thread when
+// the keyboard is next read; without a hook the key is dropped.
+using PrintScreenHook = void (*)();
+void set_print_screen_hook(PrintScreenHook h);
 
 // ---------------------------------------------------------------------------
 // Display: the physical text screen, changed only through these calls
@@ -109,13 +130,24 @@ void transcript_put(uint8_t c);
 void transcript_line_taken();
 
 // ---------------------------------------------------------------------------
-// Time. The BIOS tick counter (about 18.2 per second, counted from midnight)
-// is kept in the BIOS data area of simulated memory; this refreshes it from
-// the host clock and returns it.
-uint32_t bios_ticks();
-// Local date and time for the DOS services.
-struct DateTime { int year, month, day, hour, minute, second, hundredths; };
+// Time. One clock serves the BIOS tick count, the battery clock and the DOS
+// date and time. It runs from the host's monotonic clock; it starts at the
+// host's local time, or at the local time TELVAR_CLOCK names in the form
+// YYYY-MM-DDTHH:MM:SS (as 2026-03-05T09:07:03).
+//
+// The BIOS tick count (ticks of 28125/512 ms, 0x180000 a day, counted from
+// midnight) is kept in the BIOS data area of simulated memory at 0040:006C;
+// this refreshes it and returns it. us_in_tick, when given, receives the
+// microseconds elapsed since the tick began.
+uint32_t bios_ticks(uint32_t* us_in_tick = nullptr);
+// Waits until the tick count changes and returns the new count.
+uint32_t wait_next_tick();
+inline constexpr uint32_t kTicksPerDay = 0x180000;
+// Local date and time: the DOS date and time services and the battery
+// clock (which has whole seconds: hundredths 0). weekday: 0 is Sunday.
+struct DateTime { int year, month, day, hour, minute, second, hundredths, weekday; };
 DateTime now();
+DateTime battery_clock();
 // Waits n BIOS timer ticks (65536 / 1193180 seconds each); a break key
 // pressed meanwhile ends the wait early.
 void wait_ticks(uint32_t n);
@@ -134,6 +166,15 @@ void bell();
 // appended to telvar.prn in the working directory; TELVAR_PRINTER names
 // another file, or with a leading '|' a command to pipe into.
 void printer_put(uint8_t c);
+
+// ---------------------------------------------------------------------------
+// Other programs (doscmd). The interpreter's output is flushed and the
+// terminal front end suspended while the program runs, in the host directory
+// dir. With a command (code page 932), /bin/sh -c runs it; without one the
+// shell named by COMSPEC, else SHELL, else /bin/sh, runs interactively. In
+// batch mode the program reads no standard input and its standard error
+// goes to standard output. The exit status is not reported.
+void run_shell(const std::string& dir, const std::string* command);
 
 // ---------------------------------------------------------------------------
 // Files, by host path (the DOS name layer above maps DOS names to these).

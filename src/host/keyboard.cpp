@@ -6,11 +6,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <atomic>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "host/host.h"
 #include "host/internal.h"
+#include "host/keydecode.h"
 
 namespace tv::host {
 
@@ -25,169 +28,56 @@ BreakHook g_break_hook = nullptr;
 std::deque<Key> g_keys;     // decoded keys waiting to be taken
 int g_dos_pending_scan = -1;  // second byte of an extended key for key_read
 
-// ---- batch input: standard input bytes ----
-unsigned char g_inbuf[4096];
-size_t g_inpos = 0, g_inlen = 0;
+// ---- batch input: standard input bytes, decoded as a pipe sends them ----
+std::vector<uint8_t> g_pending;  // bytes read and not yet decoded
 bool g_ineof = false;
+KeyDecoder* g_pipe_decoder = nullptr;
+std::vector<int> g_events;
+PrintScreenHook g_print_screen_hook = nullptr;
 
-// Reads more bytes. wait: block until at least one arrives (or end of input).
-// Returns false when no byte is available.
-bool fill(bool wait) {
-  if (g_inpos < g_inlen) return true;
-  if (g_ineof) return false;
-  if (!wait) {
-    struct pollfd p{0, POLLIN, 0};
-    if (poll(&p, 1, 0) <= 0) return false;
+// A decoded event into the type-ahead buffer: Print Screen goes to its hook.
+void take_event(int ev) {
+  if (ev == kScanPrintScreen << 8) {
+    if (g_print_screen_hook) g_print_screen_hook();
+    return;
   }
+  if (ev < 0 || ev > 0xFFFF) return;  // front-end events have no meaning here
+  g_keys.push_back(Key(ev));
+}
+
+// Decodes the next keys from standard input into the queue. Returns false
+// at end of input (or when not waiting and nothing is available).
+bool batch_decode(bool wait) {
+  if (!g_pipe_decoder) g_pipe_decoder = new KeyDecoder(KeyDecoder::kPipe);
   for (;;) {
-    ssize_t n = ::read(0, g_inbuf, sizeof g_inbuf);
+    if (!g_pending.empty()) {
+      g_events.clear();
+      size_t used = g_pipe_decoder->decode(g_pending.data(), g_pending.size(), !g_ineof, g_events);
+      g_pending.erase(g_pending.begin(), g_pending.begin() + long(used));
+      size_t before = g_keys.size();
+      for (int ev : g_events) take_event(ev);
+      if (g_keys.size() > before) return true;
+    }
+    if (g_ineof || g_in_process) {
+      g_ineof = true;
+      return false;
+    }
+    if (!wait) {
+      struct pollfd p{0, POLLIN, 0};
+      if (poll(&p, 1, 0) <= 0) return false;
+    }
+    unsigned char buf[4096];
+    ssize_t n = ::read(0, buf, sizeof buf);
     if (n > 0) {
-      g_inpos = 0;
-      g_inlen = size_t(n);
-      return true;
+      g_pending.insert(g_pending.end(), buf, buf + n);
+      continue;
     }
     if (n < 0 && errno == EINTR) {
       if (g_sigint_pending) return false;
       continue;
     }
-    g_ineof = true;
-    return false;
+    g_ineof = true;  // end of input: what is pending is resolved now
   }
-}
-
-int peek_byte(bool wait) {
-  if (!fill(wait)) return -1;
-  return g_inbuf[g_inpos];
-}
-void take_byte() { ++g_inpos; }
-
-// Escape sequences of terminals, after ESC. Final byte of CSI sequences with
-// their numeric parameters, and SS3 sequences.
-struct CsiKey { int param; char final; int mod; uint8_t scan; };
-constexpr CsiKey kCsi[] = {
-    {0, 'A', 0, kScanUp},    {0, 'B', 0, kScanDown},  {0, 'C', 0, kScanRight},
-    {0, 'D', 0, kScanLeft},  {0, 'H', 0, kScanHome},  {0, 'F', 0, kScanEnd},
-    {1, '~', 0, kScanHome},  {7, '~', 0, kScanHome},  {4, '~', 0, kScanEnd},
-    {8, '~', 0, kScanEnd},   {2, '~', 0, kScanIns},   {3, '~', 0, kScanDel},
-    {5, '~', 0, kScanPgUp},  {6, '~', 0, kScanPgDn},  {11, '~', 0, kScanF1},
-    {12, '~', 0, kScanF1 + 1}, {13, '~', 0, kScanF1 + 2}, {14, '~', 0, kScanF1 + 3},
-    {15, '~', 0, kScanF1 + 4}, {17, '~', 0, kScanF1 + 5}, {18, '~', 0, kScanF1 + 6},
-    {19, '~', 0, kScanF1 + 7}, {20, '~', 0, kScanF1 + 8}, {21, '~', 0, kScanF1 + 9},
-    {1, 'D', 5, kScanCtrlLeft}, {1, 'C', 5, kScanCtrlRight}, {1, 'H', 5, kScanCtrlHome},
-    {0, 'P', 0, kScanF1},    {0, 'Q', 0, kScanF1 + 1}, {0, 'R', 0, kScanF1 + 2},
-    {0, 'S', 0, kScanF1 + 3},
-};
-struct Ss3Key { char final; uint8_t scan; };
-constexpr Ss3Key kSs3[] = {
-    {'A', kScanUp}, {'B', kScanDown}, {'C', kScanRight}, {'D', kScanLeft},
-    {'H', kScanHome}, {'F', kScanEnd}, {'P', kScanF1}, {'Q', kScanF1 + 1},
-    {'R', kScanF1 + 2}, {'S', kScanF1 + 3},
-};
-
-// Decodes what follows an ESC byte (already taken). Returns true when a key
-// was queued or the sequence was consumed and ignored; the ESC key alone is
-// queued when no sequence follows.
-void decode_escape() {
-  int c = peek_byte(true);
-  if (c == '[') {
-    take_byte();
-    int params[4] = {0, 0, 0, 0};
-    int np = 0;
-    bool any = false;
-    for (;;) {
-      c = peek_byte(true);
-      if (c < 0) return;  // truncated sequence: ignored
-      if (c >= '0' && c <= '9') {
-        take_byte();
-        if (np < 4) params[np] = params[np] * 10 + (c - '0');
-        if (params[np] > 1000) params[np] = 1000;
-        any = true;
-        continue;
-      }
-      if (c == ';') {
-        take_byte();
-        if (np < 3) ++np;
-        continue;
-      }
-      if (c >= 0x20 && c <= 0x3F) {  // other parameter and intermediate bytes
-        take_byte();
-        continue;
-      }
-      take_byte();
-      if (c < 0x40 || c > 0x7E) return;  // not a valid final byte: ignored
-      int p0 = any || np ? params[0] : 0;
-      int mod = np >= 1 ? params[1] : 0;
-      for (const auto& k : kCsi) {
-        if (k.final == c && k.mod == mod && (k.param == p0 || (k.param == 0 && p0 <= 1 && mod == 0))) {
-          g_keys.push_back(Key(k.scan << 8));
-          return;
-        }
-      }
-      return;  // unknown sequence: ignored
-    }
-  }
-  if (c == 'O') {
-    take_byte();
-    c = peek_byte(true);
-    if (c < 0) return;
-    take_byte();
-    for (const auto& k : kSs3)
-      if (k.final == c) {
-        g_keys.push_back(Key(k.scan << 8));
-        return;
-      }
-    return;
-  }
-  g_keys.push_back(27);
-}
-
-int utf8_length(unsigned char c) {
-  if (c < 0x80) return 1;
-  if ((c & 0xE0) == 0xC0) return 2;
-  if ((c & 0xF0) == 0xE0) return 3;
-  if ((c & 0xF8) == 0xF0) return 4;
-  return 0;
-}
-
-// Decodes the next key from standard input into the queue. Returns false at
-// end of input (or when not waiting and nothing is available).
-bool batch_decode(bool wait) {
-  int c = peek_byte(wait);
-  if (c < 0) return false;
-  take_byte();
-  if (c == '\n') {
-    g_keys.push_back(13);
-    return true;
-  }
-  if (c == '\r') {
-    if (peek_byte(true) == '\n') take_byte();
-    g_keys.push_back(13);
-    return true;
-  }
-  if (c == 27) {
-    decode_escape();
-    return true;
-  }
-  int len = utf8_length(uint8_t(c));
-  if (len <= 1) {
-    g_keys.push_back(Key(c));  // ASCII, or a byte that is not UTF-8: typed as it is
-    return true;
-  }
-  std::string seq(1, char(c));
-  for (int i = 1; i < len; ++i) {
-    int d = peek_byte(true);
-    if (d < 0 || (d & 0xC0) != 0x80) break;
-    take_byte();
-    seq += char(d);
-  }
-  if (int(seq.size()) != len) {
-    for (char b : seq) g_keys.push_back(Key(uint8_t(b)));
-    return true;
-  }
-  std::string sj = utf8_to_cp932(seq);
-  if (sj == seq) return true;  // no code page 932 form: dropped
-  for (char b : sj) g_keys.push_back(Key(uint8_t(b)));
-  return true;
 }
 
 // Makes a key available. wait: block for it. Returns false when none.
@@ -203,46 +93,40 @@ bool ensure_key(bool wait) {
     bool on;
   } waiting(wait);
   if (wait) transcript_flush();  // everything written so far is seen before we wait
-  if (g_sigint_pending) {
-    g_sigint_pending = 0;
-    g_keys.push_back(3);
-    return true;
-  }
-  if (terminal_active()) {
-    for (;;) {
-      int k = terminal_get_key(wait ? 100 : 0);
-      if (k >= 0) {
-        g_keys.push_back(Key(k));
-        return true;
-      }
-      if (g_sigint_pending) {
-        g_sigint_pending = 0;
-        g_keys.push_back(3);
-        return true;
-      }
-      if (!wait) return false;
-    }
-  }
   for (;;) {
-    if (batch_decode(wait)) {
-      if (!g_keys.empty()) return true;
-      continue;  // an ignored escape sequence
-    }
     if (g_sigint_pending) {
       g_sigint_pending = 0;
       g_keys.push_back(3);
       return true;
     }
-    if (!wait) return false;
-    if (g_ineof) input_exhausted();
+    if (terminal_active()) {
+      int k = terminal_get_key(wait ? 100 : 0);
+      if (k == kTerminalGone) input_exhausted();
+      if (k >= 0) {
+        take_event(k);
+        if (!g_keys.empty()) return true;
+        continue;  // Print Screen: handed to its hook
+      }
+    } else {
+      if (batch_decode(wait)) return true;
+      if (g_ineof && wait && !g_sigint_pending) input_exhausted();
+    }
+    if (!wait && !g_sigint_pending) return false;
   }
 }
 
 void on_sigint(int) {
   if (g_waiting_for_key) g_sigint_pending = 1;
-  if (g_break_hook) g_break_hook();
+  break_key();
 }
 }  // namespace
+
+std::atomic<int> g_break_count{0};
+
+void break_key() {
+  g_break_count.fetch_add(1, std::memory_order_relaxed);
+  if (g_break_hook) g_break_hook();
+}
 
 void install_signal_handlers() {
   struct sigaction sa;
@@ -255,6 +139,17 @@ void install_signal_handlers() {
 }
 
 void set_break_hook(BreakHook h) { g_break_hook = h; }
+
+void keyboard_reset() {
+  g_keys.clear();
+  g_dos_pending_scan = -1;
+  g_pending.clear();
+  delete g_pipe_decoder;  // no half-read escape sequence survives
+  g_pipe_decoder = nullptr;
+  g_ineof = g_in_process;
+  g_sigint_pending = 0;
+}
+void set_print_screen_hook(PrintScreenHook h) { g_print_screen_hook = h; }
 
 uint8_t key_read() {
   if (g_dos_pending_scan >= 0) {
@@ -279,8 +174,7 @@ void key_flush() {
   if (!terminal_active()) return;
   g_keys.clear();
   g_dos_pending_scan = -1;
-  while (terminal_get_key(0) >= 0) {
-  }
+  terminal_flush_keys();
 }
 
 int bios_key_peek() {

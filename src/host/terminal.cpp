@@ -1,42 +1,62 @@
 // The display and the full-screen terminal front end.
 //
 // The display is a grid of (character, attribute) cells changed only through
-// the BIOS-like calls of host.h. In interactive mode an ncurses front end
-// paints the grid in the terminal's alternate screen: code page 932 shown as
-// UTF-8, double-byte characters over two cells, attributes as colours.
+// the BIOS-like calls of host.h. In interactive mode a front-end thread owns
+// the terminal: it reads the keyboard in raw mode (every control key is a
+// key; Ctrl-C is also the break key, seen at once while a program runs), and
+// paints the grid with ncurses in the terminal's alternate screen at most 30
+// times a second whenever it changed: code page 932 as UTF-8, double-byte
+// characters over two cells, attributes as colours. It also keeps the rows
+// that scroll off the top for a scrollback view (Shift-Page Up and Down, the
+// mouse wheel), follows the terminal's size, and shows the insert-mode
+// cursor shape. The interpreter's thread only stores cells under a lock; the
+// screen copy in simulated memory never sees any of this.
+//
+// Whatever ends the process, the terminal is restored: a normal exit stops
+// the front end and ends curses; a fatal signal or std::terminate writes a
+// prepared restore sequence and the saved terminal modes (async-signal-safe)
+// before the signal takes its default course.
+#include <langinfo.h>
 #include <locale.h>
 #include <ncurses.h>
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/time.h>
+#include <termios.h>
+#include <fcntl.h>
 #include <unistd.h>
 
-#include <climits>
-#include <cstdlib>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <deque>
+#include <exception>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/cp932.h"
 #include "host/host.h"
 #include "host/internal.h"
+#include "host/keydecode.h"
 
 namespace tv::host {
 
-void install_signal_handlers();
-
 namespace {
-struct Display {
-  int rows = 25, cols = 80;
-  std::vector<uint16_t> cells;  // attr << 8 | ch
-  int cur_row = 0, cur_col = 0;
-  uint16_t shape = 0x0607;
-  bool dirty = true;
-} g_disp;
 
-bool g_curses = false;
-long long g_last_paint_ms = 0;
+constexpr int kFrameMs = 33;        // at most 30 paints a second
+constexpr int kEscWaitMs = 30;      // the rest of an escape sequence comes within this
+constexpr size_t kHistoryRows = 4000;
+constexpr size_t kMaxQueuedKeys = 1u << 20;
 
 long long now_ms() {
   struct timeval tv;
@@ -45,113 +65,571 @@ long long now_ms() {
 }
 
 
-// CGA colour number to curses colour.
-constexpr short kCursesColour[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN, COLOR_CYAN,
-                                    COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// ---------------------------------------------------------------------------
+// The display grid, shared by the interpreter (writer) and the front end
+// (painter). Everything here is guarded by mu.
+struct Display {
+  std::mutex mu;
+  int rows = 25, cols = 80;
+  std::vector<uint16_t> cells;  // attr << 8 | ch
+  int cur_row = 0, cur_col = 0;
+  uint16_t shape = 0x0607;
+  uint64_t seq = 1;  // counts changes
+  // Rows scrolled off the top, oldest first in a ring of kHistoryRows rows.
+  std::vector<uint16_t> hist;
+  uint64_t hist_total = 0;  // rows ever kept; row i is at (i % kHistoryRows)
+  bool bell = false;
+} g_disp;
 
-attr_t attr_of(uint8_t a) {
-  int fg = a & 7, bg = (a >> 4) & 7;
-  attr_t r = COLOR_PAIR(1 + fg + bg * 8);
-  if (a & 8) r |= A_BOLD;
-  return r;
+bool g_active = false;  // the front end runs: display calls are recorded
+
+// ---------------------------------------------------------------------------
+// Keys decoded by the front end for the interpreter.
+std::mutex g_kmu;
+std::condition_variable g_kcv;
+std::deque<int> g_kq;
+bool g_input_gone = false;
+
+// ---------------------------------------------------------------------------
+// Front-end thread control.
+std::thread g_thread;
+std::atomic<bool> g_stop{false};
+std::atomic<bool> g_paint_now{false};
+volatile sig_atomic_t g_winch = 0;
+int g_wake[2] = {-1, -1};
+
+void wake() {
+  if (g_wake[1] >= 0) {
+    char c = 1;
+    (void)!::write(g_wake[1], &c, 1);
+  }
 }
 
-void paint() {
-  if (!g_curses) return;
-  std::string cell;
-  for (int r = 0; r < g_disp.rows; ++r) {
-    for (int c = 0; c < g_disp.cols; ++c) {
-      uint16_t v = g_disp.cells[size_t(r * g_disp.cols + c)];
-      uint8_t ch = uint8_t(v), at = uint8_t(v >> 8);
-      wchar_t wc[2] = {L' ', 0};
-      if (is_lead_byte(ch) && c + 1 < g_disp.cols) {
-        uint8_t tr = uint8_t(g_disp.cells[size_t(r * g_disp.cols + c + 1)]);
-        char two[2] = {char(ch), char(tr)};
-        std::string u = cp932_to_utf8(std::string_view(two, 2));
-        mbstate_t st{};
-        wchar_t w;
-        if (std::mbrtowc(&w, u.data(), u.size(), &st) > 0 && w != L'?') {
+// ---------------------------------------------------------------------------
+// Terminal restore, prepared at start and written at most once.
+struct termios g_saved_tio;
+bool g_have_tio = false;
+char g_restore[512];
+size_t g_restore_len = 0;
+std::atomic<int> g_restored{1};  // 0 while the terminal is ours
+
+void restore_terminal_now() {
+  if (g_restored.exchange(1)) return;
+  size_t off = 0;
+  while (off < g_restore_len) {
+    ssize_t w = ::write(1, g_restore + off, g_restore_len - off);
+    if (w <= 0) {
+      if (w < 0 && errno == EINTR) continue;
+      break;
+    }
+    off += size_t(w);
+  }
+  if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
+}
+
+constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,    SIGHUP,   SIGTERM,
+                                 SIGFPE,  SIGILL,  SIGSYS,  SIGXCPU,   SIGXFSZ,  SIGALRM,
+                                 SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGPWR,   SIGSTKFLT};
+
+void on_fatal_signal(int sig) {
+  int saved = errno;
+  restore_terminal_now();
+  errno = saved;
+  // The handler was installed with SA_RESETHAND: the default action is back
+  // and the signal, raised again, ends the process as it would have.
+  raise(sig);
+}
+
+void on_winch(int) {
+  int saved = errno;
+  g_winch = 1;
+  wake();
+  errno = saved;
+}
+
+void add_restore(const char* s) {
+  if (!s || s == (const char*)-1) return;
+  size_t n = std::strlen(s);
+  if (g_restore_len + n >= sizeof g_restore) return;
+  std::memcpy(g_restore + g_restore_len, s, n);
+  g_restore_len += n;
+}
+
+// ---------------------------------------------------------------------------
+// What the terminal can do.
+bool g_utf8 = true;         // the locale shows UTF-8
+bool g_decscusr = false;    // DECSCUSR sets the cursor shape
+bool g_colours = false;
+bool g_default_colours = false;
+int g_ncolours = 8;
+
+constexpr const char kMouseOn[] = "\033[?1000h\033[?1006h";
+constexpr const char kMouseOff[] = "\033[?1006l\033[?1000l";
+constexpr const char kCursorReset[] = "\033[0 q";
+
+bool term_takes_decscusr(const char* term) {
+  if (!term) return false;
+  static constexpr const char* kKnown[] = {"xterm", "tmux", "screen", "rxvt", "alacritty", "foot",
+                                           "kitty", "wezterm", "st-", "vte", "gnome", "konsole",
+                                           "iterm", "contour", "mintty"};
+  for (const char* k : kKnown)
+    if (std::strncmp(term, k, std::strlen(k)) == 0) return true;
+  return false;
+}
+
+void write_all(const char* s, size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(1, s, n);
+    if (w <= 0) {
+      if (w < 0 && errno == EINTR) continue;
+      return;
+    }
+    s += w;
+    n -= size_t(w);
+  }
+}
+
+// ===========================================================================
+// The front end (its own thread from start to stop).
+
+struct Snapshot {
+  int rows = 0, cols = 0;
+  std::vector<uint16_t> cells;
+  int cur_row = 0, cur_col = 0;
+  uint16_t shape = 0;
+  uint64_t seq = 0;
+  uint64_t hist_total = 0;
+  size_t hist_size = 0;
+  std::vector<uint16_t> lines;  // the rows a scrollback view shows
+  bool bell = false;
+};
+
+class FrontEnd {
+ public:
+  void run();
+
+ private:
+  void take_input(const uint8_t* p, size_t n, bool more);
+  void event(int ev);
+  void push_key(int k);
+  void scroll_view(int delta);
+  void paint();
+  void paint_live(const Snapshot& s);
+  void paint_view(const Snapshot& s);
+  void draw_row(const uint16_t* row, int cols, int y, int x0, int width);
+  void status_line(const std::string& text);
+  void set_cursor_style(uint16_t shape);
+  attr_t attr_of(uint8_t a, short& pair);
+  wchar_t wide_of(uint8_t lead, uint8_t trail);
+
+  KeyDecoder dec_{KeyDecoder::kTerminal};
+  std::vector<uint8_t> pend_;
+  std::vector<int> evs_;
+  long long last_input_ = 0;
+  uint64_t painted_seq_ = 0;
+  long long last_paint_ = 0;
+  bool full_ = true;        // a repaint is due whatever changed
+  bool mouse_sent_ = false;
+  int style_sent_ = -1;     // last DECSCUSR shape sent
+  // Scrollback view: the absolute number of the row just past the view's
+  // last row; 0 when the live screen is shown.
+  uint64_t view_end_ = 0;
+  // Origin of the part shown when the terminal is smaller than the screen.
+  int org_row_ = 0, org_col_ = 0;
+  short pairs_[256] = {};
+  short next_pair_ = 1;
+  std::vector<wchar_t> wide_;  // code page 932 pairs to wide characters, filled as met
+  iconv_t cd_ = (iconv_t)-1;
+};
+
+void FrontEnd::push_key(int k) {
+  {
+    std::lock_guard<std::mutex> lk(g_kmu);
+    if (g_kq.size() < kMaxQueuedKeys) g_kq.push_back(k);
+  }
+  g_kcv.notify_one();
+}
+
+void FrontEnd::event(int ev) {
+  if (ev == kEvScrollBack || ev == kEvScrollForward) {
+    int page;
+    {
+      int rows = LINES > 1 ? LINES - 1 : 1;
+      page = rows > 2 ? rows - 2 : 1;
+    }
+    scroll_view(ev == kEvScrollBack ? -page : page);
+    return;
+  }
+  if (view_end_) {  // any other key leaves the scrollback view, and counts
+    view_end_ = 0;
+    full_ = true;
+  }
+  if (ev == 3) break_key();  // the break key, whatever the interpreter is doing
+  push_key(ev);
+}
+
+void FrontEnd::scroll_view(int delta) {
+  uint64_t total, size;
+  int rows;
+  {
+    std::lock_guard<std::mutex> lk(g_disp.mu);
+    total = g_disp.hist_total;
+    size = std::min<uint64_t>(total, kHistoryRows);
+    rows = g_disp.rows;
+  }
+  uint64_t live_end = total + uint64_t(rows);
+  uint64_t vr = uint64_t(LINES > 1 ? LINES - 1 : 1);
+  uint64_t oldest = total - size;
+  uint64_t lowest = std::min(live_end, oldest + vr);  // the view's end cannot go above this
+  uint64_t end = view_end_ ? view_end_ : live_end;
+  if (delta < 0) {
+    uint64_t d = uint64_t(-delta);
+    end = end > lowest + d ? end - d : lowest;
+  } else {
+    end += uint64_t(delta);
+  }
+  view_end_ = end >= live_end ? 0 : end;
+  full_ = true;
+}
+
+void FrontEnd::take_input(const uint8_t* p, size_t n, bool more) {
+  pend_.insert(pend_.end(), p, p + n);
+  evs_.clear();
+  size_t used = dec_.decode(pend_.data(), pend_.size(), more, evs_);
+  pend_.erase(pend_.begin(), pend_.begin() + long(used));
+  for (int ev : evs_) event(ev);
+}
+
+wchar_t FrontEnd::wide_of(uint8_t lead, uint8_t trail) {
+  if (wide_.empty()) wide_.assign(65536, wchar_t(-1));
+  wchar_t& w = wide_[size_t(lead) << 8 | trail];
+  if (w != wchar_t(-1)) return w;
+  w = 0;
+  if (cd_ == (iconv_t)-1) cd_ = iconv_open("WCHAR_T", "CP932");
+  if (cd_ == (iconv_t)-1) return w;
+  char in[2] = {char(lead), char(trail)};
+  wchar_t outbuf[4];
+  char* ip = in;
+  size_t il = 2;
+  char* op = reinterpret_cast<char*>(outbuf);
+  size_t ol = sizeof outbuf;
+  if (iconv(cd_, &ip, &il, &op, &ol) != (size_t)-1 && il == 0 &&
+      op - reinterpret_cast<char*>(outbuf) == sizeof(wchar_t))
+    w = outbuf[0];
+  iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+  return w;
+}
+
+// The PC attribute byte: foreground colour in bits 0-2, bright in bit 3,
+// background in bits 4-6, bit 7 a bright background. Light grey on black
+// is the terminal's own default colours, black on light grey its reverse
+// video; other attributes become colour pairs, made as they are met.
+attr_t FrontEnd::attr_of(uint8_t a, short& pair) {
+  constexpr short kCga[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                             COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+  pair = 0;
+  int fg = a & 7, bg = (a >> 4) & 7;
+  bool bright = a & 8, bright_bg = a & 0x80;
+  if (!g_colours) {
+    attr_t r = A_NORMAL;
+    if (bg != 0 && fg == 0) r |= A_REVERSE;
+    if (bright) r |= A_BOLD;
+    return r;
+  }
+  if (g_default_colours && bg == 0 && !bright_bg && fg == 7) return bright ? A_BOLD : A_NORMAL;
+  if (g_default_colours && bg == 7 && !bright_bg && fg == 0 && !bright) return A_REVERSE;
+  attr_t extra = A_NORMAL;
+  short f = kCga[fg], b = kCga[bg];
+  if (g_ncolours >= 16) {
+    if (bright) f = short(f + 8);
+    if (bright_bg) b = short(b + 8);
+  } else if (bright) {
+    extra |= A_BOLD;
+  }
+  int key = (f & 15) | (b & 15) << 4;
+  if (!pairs_[key] && next_pair_ < COLOR_PAIRS && next_pair_ < 256) {
+    init_pair(next_pair_, f, b);
+    pairs_[key] = next_pair_++;
+  }
+  pair = pairs_[key];
+  return extra;
+}
+
+// One row of cells drawn from column x0 over width columns at terminal row
+// y. Double-byte characters take two cells; one cut by the edge of the part
+// shown is drawn as blanks.
+void FrontEnd::draw_row(const uint16_t* row, int cols, int y, int x0, int width) {
+  int x1 = std::min(cols, x0 + width);
+  for (int c = 0; c < x1;) {
+    uint8_t ch = uint8_t(row[c]), at = uint8_t(row[c] >> 8);
+    short pair;
+    attr_t attr = attr_of(at, pair);
+    wchar_t wc[3] = {L' ', 0, 0};
+    int span = 1;
+    if (is_lead_byte(ch) && c + 1 < cols) {
+      span = 2;
+      uint8_t trail = uint8_t(row[c + 1]);
+      wchar_t w = g_utf8 ? wide_of(ch, trail) : 0;
+      if (w && c >= x0 && c + 1 < x1) {
+        int wd = wcwidth(w);
+        if (wd == 2 || wd == 1) {
           wc[0] = w;
           cchar_t cc;
-          setcchar(&cc, wc, attr_of(at), 0, nullptr);
-          mvadd_wch(r, c, &cc);
-          ++c;
+          setcchar(&cc, wc, attr, pair, nullptr);
+          mvadd_wch(y, c - x0, &cc);
+          if (wd == 1) {
+            wc[0] = L' ';
+            setcchar(&cc, wc, attr, pair, nullptr);
+            mvadd_wch(y, c + 1 - x0, &cc);
+          }
+          c += 2;
           continue;
         }
       }
-      if (ch >= 0x20 && ch < 0x7F) {
-        wc[0] = wchar_t(ch);
-      } else if (ch >= 0xA1 && ch <= 0xDF) {
-        wc[0] = wchar_t(0xFF61 + (ch - 0xA1));  // half-width katakana
-      }
-      cchar_t cc;
-      setcchar(&cc, wc, attr_of(at), 0, nullptr);
-      mvadd_wch(r, c, &cc);
+      wc[0] = (c >= x0 && c + 1 < x1) ? L'?' : L' ';
+    } else if (ch >= 0x20 && ch < 0x7F) {
+      wc[0] = wchar_t(ch);
+    } else if (ch >= 0xA1 && ch <= 0xDF) {
+      wc[0] = g_utf8 ? wchar_t(0xFF61 + (ch - 0xA1)) : L'?';  // half-width katakana
     }
+    for (int k = 0; k < span; ++k) {
+      if (c + k >= x0 && c + k < x1) {
+        cchar_t cc;
+        setcchar(&cc, wc, attr, pair, nullptr);
+        mvadd_wch(y, c + k - x0, &cc);
+      }
+    }
+    c += span;
   }
-  if (g_disp.shape & 0x2000) {
-    curs_set(0);
-  } else {
-    curs_set((g_disp.shape >> 8) < 4 ? 2 : 1);
-    move(g_disp.cur_row, g_disp.cur_col);
-  }
-  refresh();
-  g_disp.dirty = false;
-  g_last_paint_ms = now_ms();
 }
 
-// Keys of ncurses to BIOS keys.
-struct CursesKey { int code; uint8_t scan; };
-constexpr CursesKey kCursesKeys[] = {
-    {KEY_UP, kScanUp},       {KEY_DOWN, kScanDown}, {KEY_LEFT, kScanLeft},
-    {KEY_RIGHT, kScanRight}, {KEY_HOME, kScanHome}, {KEY_END, kScanEnd},
-    {KEY_IC, kScanIns},      {KEY_DC, kScanDel},    {KEY_PPAGE, kScanPgUp},
-    {KEY_NPAGE, kScanPgDn},  {KEY_SLEFT, kScanCtrlLeft}, {KEY_SRIGHT, kScanCtrlRight},
-};
+void FrontEnd::status_line(const std::string& text) {
+  std::string t = text;
+  if (int(t.size()) > COLS) t.resize(size_t(COLS > 0 ? COLS : 0));
+  attrset(A_REVERSE);
+  mvaddstr(LINES - 1, 0, t.c_str());
+  for (int c = int(t.size()); c < COLS; ++c) addch(' ');
+  attrset(A_NORMAL);
+}
 
-std::vector<uint16_t> g_pending_bytes;  // bytes of a typed wide character
+// DECSCUSR: an underline for the normal shape (its start line low in the
+// cell), a block for the insert shape.
+void FrontEnd::set_cursor_style(uint16_t shape) {
+  int style = ((shape >> 8) & 0x1F) >= 4 ? 3 : 1;  // blinking underline, blinking block
+  if (g_decscusr) {
+    if (style != style_sent_) {
+      char buf[16];
+      int n = std::snprintf(buf, sizeof buf, "\033[%d q", style);
+      write_all(buf, size_t(n));
+      style_sent_ = style;
+    }
+  }
+}
+
+void FrontEnd::paint_live(const Snapshot& s) {
+  int th = LINES, tw = COLS;
+  bool small = th < s.rows || tw < s.cols;
+  int vr = small ? std::max(1, th - 1) : s.rows;
+  int vc = small ? tw : s.cols;
+  if (vr > s.rows) vr = s.rows;
+  if (vc > s.cols) vc = s.cols;
+  if (small) {
+    // Keep the cursor (and the character under it) in the part shown.
+    int cr = std::clamp(s.cur_row, 0, s.rows - 1), cc = std::clamp(s.cur_col, 0, s.cols - 1);
+    if (cr < org_row_) org_row_ = cr;
+    if (cr >= org_row_ + vr) org_row_ = cr - vr + 1;
+    if (cc < org_col_) org_col_ = cc;
+    if (cc + 1 >= org_col_ + vc) org_col_ = std::min(cc + 2, s.cols) - vc;
+    org_row_ = std::clamp(org_row_, 0, s.rows - vr);
+    org_col_ = std::clamp(org_col_, 0, s.cols - vc);
+  } else {
+    org_row_ = org_col_ = 0;
+  }
+  erase();
+  for (int r = 0; r < vr; ++r)
+    draw_row(s.cells.data() + size_t(org_row_ + r) * size_t(s.cols), s.cols, r, org_col_, vc);
+  if (small) {
+    char msg[160];
+    std::snprintf(msg, sizeof msg,
+                  "screen %dx%d > terminal %dx%d: rows %d-%d, columns %d-%d",
+                  s.cols, s.rows, tw, th, org_row_ + 1, org_row_ + vr, org_col_ + 1, org_col_ + vc);
+    status_line(msg);
+  }
+  bool hidden = s.shape & 0x2000;
+  int y = s.cur_row - org_row_, x = s.cur_col - org_col_;
+  if (hidden || y < 0 || y >= vr || x < 0 || x >= vc) {
+    curs_set(0);
+  } else {
+    if (!g_decscusr) curs_set(((s.shape >> 8) & 0x1F) < 4 ? 2 : 1);
+    else curs_set(1);
+    move(y, x);
+  }
+}
+
+void FrontEnd::paint_view(const Snapshot& s) {
+  int vr = std::max(1, LINES - 1);
+  erase();
+  uint64_t first = view_end_ - std::min<uint64_t>(view_end_, uint64_t(vr));
+  for (int r = 0; r < vr; ++r) {
+    uint64_t line = first + uint64_t(r);
+    size_t idx = size_t(r) * size_t(s.cols);
+    if (idx + size_t(s.cols) <= s.lines.size() && line < view_end_)
+      draw_row(s.lines.data() + idx, s.cols, r, 0, std::min(COLS, s.cols));
+  }
+  uint64_t live_end = s.hist_total + uint64_t(s.rows);
+  char msg[160];
+  std::snprintf(msg, sizeof msg,
+                "scrollback: %llu rows up - Shift-PgUp/PgDn to page, any other key returns",
+                (unsigned long long)(live_end - view_end_));
+  status_line(msg);
+  curs_set(0);
+}
+
+void FrontEnd::paint() {
+  Snapshot s;
+  {
+    std::lock_guard<std::mutex> lk(g_disp.mu);
+    s.rows = g_disp.rows;
+    s.cols = g_disp.cols;
+    s.cells = g_disp.cells;
+    s.cur_row = g_disp.cur_row;
+    s.cur_col = g_disp.cur_col;
+    s.shape = g_disp.shape;
+    s.seq = g_disp.seq;
+    s.hist_total = g_disp.hist_total;
+    s.hist_size = size_t(std::min<uint64_t>(g_disp.hist_total, kHistoryRows));
+    s.bell = g_disp.bell;
+    g_disp.bell = false;
+    if (view_end_) {
+      uint64_t oldest = s.hist_total - s.hist_size;
+      uint64_t live_end = s.hist_total + uint64_t(s.rows);
+      if (view_end_ > live_end) view_end_ = 0;
+      uint64_t vr = uint64_t(std::max(1, LINES - 1));
+      if (view_end_ && view_end_ < oldest + std::min<uint64_t>(vr, live_end - oldest))
+        view_end_ = oldest + std::min<uint64_t>(vr, live_end - oldest);
+      if (view_end_ >= live_end) view_end_ = 0;
+      if (view_end_) {
+        uint64_t first = view_end_ - std::min<uint64_t>(view_end_, vr);
+        if (first < oldest) first = oldest;
+        size_t w = size_t(s.cols);
+        // Rows before `first` that the view does not reach stay blank.
+        uint64_t lead_blank = (view_end_ - std::min<uint64_t>(view_end_, vr)) < oldest
+                                  ? oldest - (view_end_ - std::min<uint64_t>(view_end_, vr))
+                                  : 0;
+        s.lines.assign(size_t(lead_blank) * w, uint16_t(0x0720));
+        for (uint64_t line = first; line < view_end_; ++line) {
+          const uint16_t* src;
+          if (line < s.hist_total)
+            src = g_disp.hist.data() + size_t(line % kHistoryRows) * w;
+          else
+            src = g_disp.cells.data() + size_t(line - s.hist_total) * w;
+          s.lines.insert(s.lines.end(), src, src + w);
+        }
+      }
+    }
+  }
+  if (view_end_)
+    paint_view(s);
+  else
+    paint_live(s);
+  if (s.bell) beep();
+  refresh();
+  if (!mouse_sent_) {
+    write_all(kMouseOn, sizeof kMouseOn - 1);
+    mouse_sent_ = true;
+  }
+  if (!view_end_ && !(s.shape & 0x2000)) set_cursor_style(s.shape);
+  painted_seq_ = s.seq;
+  last_paint_ = now_ms();
+  full_ = false;
+}
+
+void FrontEnd::run() {
+  sigset_t all;
+  sigfillset(&all);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, sig);
+  pthread_sigmask(SIG_BLOCK, &all, nullptr);
+  bool input_open = true;
+  for (;;) {
+    if (g_stop.load()) break;
+    int timeout = kFrameMs;
+    if (!pend_.empty()) timeout = kEscWaitMs;
+    struct pollfd fds[2] = {{input_open ? 0 : -1, POLLIN, 0}, {g_wake[0], POLLIN, 0}};
+    int r = poll(fds, 2, timeout);
+    if (g_stop.load()) break;
+    if (r > 0 && (fds[1].revents & POLLIN)) {
+      char buf[64];
+      while (::read(g_wake[0], buf, sizeof buf) > 0) {
+      }
+    }
+    long long t = now_ms();
+    if (r > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+      uint8_t buf[4096];
+      ssize_t n = ::read(0, buf, sizeof buf);
+      if (n > 0) {
+        last_input_ = t;
+        take_input(buf, size_t(n), true);
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        input_open = false;  // the terminal hung up
+        take_input(nullptr, 0, false);
+        {
+          std::lock_guard<std::mutex> lk(g_kmu);
+          g_input_gone = true;
+        }
+        g_kcv.notify_one();
+      }
+    } else if (!pend_.empty() && t - last_input_ >= kEscWaitMs) {
+      take_input(nullptr, 0, false);  // no more came: a lone Esc, a broken sequence
+    }
+    if (g_winch) {
+      g_winch = 0;
+      struct winsize ws;
+      if (ioctl(1, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0)
+        resizeterm(ws.ws_row, ws.ws_col);
+      clearok(curscr, TRUE);
+      full_ = true;
+    }
+    uint64_t seq;
+    {
+      std::lock_guard<std::mutex> lk(g_disp.mu);
+      seq = g_disp.seq;
+      if (g_disp.bell) full_ = true;
+    }
+    bool now = g_paint_now.exchange(false);
+    if ((seq != painted_seq_ || full_) && (now || full_ || t - last_paint_ >= kFrameMs)) paint();
+  }
+  if (cd_ != (iconv_t)-1) iconv_close(cd_);
+}
 
 }  // namespace
 
-bool terminal_active() { return g_curses; }
+// ===========================================================================
+// Interface of the host layer.
+
+bool terminal_active() { return g_active; }
 
 int terminal_get_key(int timeout_ms) {
-  if (!g_pending_bytes.empty()) {
-    int k = g_pending_bytes.front();
-    g_pending_bytes.erase(g_pending_bytes.begin());
+  std::unique_lock<std::mutex> lk(g_kmu);
+  if (g_kq.empty() && timeout_ms != 0) {
+    g_paint_now = true;  // what the program wrote is shown before the wait
+    wake();
+    auto ready = [] { return !g_kq.empty() || g_input_gone || g_sigint_pending; };
+    if (timeout_ms < 0)
+      g_kcv.wait(lk, ready);
+    else
+      g_kcv.wait_for(lk, std::chrono::milliseconds(timeout_ms), ready);
+  }
+  if (!g_kq.empty()) {
+    int k = g_kq.front();
+    g_kq.pop_front();
     return k;
   }
-  if (g_disp.dirty) paint();
-  timeout(timeout_ms);
-  wint_t wch;
-  int r = get_wch(&wch);
-  if (r == ERR) return -1;
-  if (r == KEY_CODE_YES) {
-    if (wch >= KEY_F(1) && wch <= KEY_F(10)) return (kScanF1 + int(wch - KEY_F(1))) << 8;
-    if (wch == KEY_BACKSPACE) return 8;
-    if (wch == KEY_ENTER) return 13;
-    for (const auto& k : kCursesKeys)
-      if (int(wch) == k.code) return k.scan << 8;
-    const char* name = keyname(int(wch));
-    if (name) {
-      std::string n = name;
-      if (n == "kLFT5") return kScanCtrlLeft << 8;
-      if (n == "kRIT5") return kScanCtrlRight << 8;
-      if (n == "kHOM5") return kScanCtrlHome << 8;
-    }
-    return -1;  // other keys are ignored
-  }
-  if (wch == L'\n' || wch == L'\r') return 13;
-  if (wch == 127) return 8;
-  if (wch < 0x80) return int(wch);
-  char mb[MB_LEN_MAX];
-  mbstate_t st{};
-  size_t n = std::wcrtomb(mb, wchar_t(wch), &st);
-  if (n == size_t(-1)) return -1;
-  std::string sj = utf8_to_cp932(std::string_view(mb, n));
-  if (sj.empty()) return -1;
-  for (size_t i = 1; i < sj.size(); ++i) g_pending_bytes.push_back(uint8_t(sj[i]));
-  return uint8_t(sj[0]);
+  return g_input_gone ? kTerminalGone : -1;
+}
+
+void terminal_flush_keys() {
+  std::lock_guard<std::mutex> lk(g_kmu);
+  g_kq.clear();
 }
 
 void start() {
@@ -160,53 +638,165 @@ void start() {
   g_disp.cols = o.columns;
   g_disp.cells.assign(size_t(o.rows * o.columns), 0x0720);
   install_signal_handlers();
-  if (o.interactive) {
-    setlocale(LC_ALL, "");
-    if (!initscr()) return;
-    g_curses = true;
-    cbreak();  // Ctrl-C stays a signal: it is the break key
-    noecho();
-    nonl();
-    keypad(stdscr, TRUE);
-    set_escdelay(25);
-    if (has_colors()) {
-      start_color();
-      for (int bg = 0; bg < 8; ++bg)
-        for (int fg = 0; fg < 8; ++fg)
-          init_pair(short(1 + fg + bg * 8), kCursesColour[fg], kCursesColour[bg]);
-    }
-    std::atexit([] { terminal_stop(); });
+  if (!o.interactive) return;
+
+  setlocale(LC_ALL, "");
+  const char* cs = nl_langinfo(CODESET);
+  g_utf8 = cs && (std::strcmp(cs, "UTF-8") == 0 || std::strcmp(cs, "utf8") == 0);
+  if (!g_utf8)
+    std::fprintf(stderr,
+                 "telvar: the locale's character set (%s) is not UTF-8: characters outside "
+                 "ASCII are shown as '?'\n",
+                 cs ? cs : "unknown");
+
+  g_have_tio = tcgetattr(0, &g_saved_tio) == 0;
+  // Our own handlers first: curses then installs none of its own.
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_winch;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &sa, nullptr);
+
+  SCREEN* scr = newterm(nullptr, stdout, stdin);
+  if (!scr) {
+    std::fprintf(stderr, "telvar: the terminal (TERM=%s) cannot be driven; no full screen\n",
+                 std::getenv("TERM") ? std::getenv("TERM") : "");
+    return;
   }
+  set_term(scr);
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  // Raw in every respect: no flow control, no CR to LF, no literal-next and
+  // no signal keys, so that every control key reaches the line editor.
+  struct termios tio;
+  if (tcgetattr(0, &tio) == 0) {
+    tio.c_iflag &= tcflag_t(~(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK));
+    tio.c_lflag &= tcflag_t(~(ISIG | ICANON | IEXTEN | ECHO | ECHONL));
+    tio.c_cflag |= CS8;
+    tio.c_cc[VMIN] = 1;
+    tio.c_cc[VTIME] = 0;
+    tcsetattr(0, TCSANOW, &tio);
+  }
+  def_prog_mode();
+  if (has_colors()) {
+    start_color();
+    g_colours = true;
+    g_ncolours = COLORS;
+    g_default_colours = use_default_colors() == OK;
+  }
+  g_decscusr = term_takes_decscusr(std::getenv("TERM"));
+
+  g_restore_len = 0;
+  add_restore(kMouseOff);
+  if (g_decscusr) add_restore(kCursorReset);
+  add_restore(tigetstr(const_cast<char*>("sgr0")));
+  add_restore(tigetstr(const_cast<char*>("cnorm")));
+  add_restore(tigetstr(const_cast<char*>("rmkx")));
+  add_restore(tigetstr(const_cast<char*>("rmcup")));
+  g_restored = 0;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_fatal_signal;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = int(SA_RESETHAND | SA_NODEFER);
+  for (int sig : kFatalSignals) sigaction(sig, &sa, nullptr);
+  std::set_terminate([] {
+    restore_terminal_now();
+    std::abort();
+  });
+
+  if (pipe(g_wake) == 0) {
+    for (int fd : g_wake) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  }
+  g_active = true;
+  g_stop = false;
+  g_thread = std::thread([] {
+    FrontEnd fe;
+    fe.run();
+  });
+  std::atexit([] { terminal_stop(); });
+}
+
+// A child program gets the terminal as the shell left it: the front end's
+// thread stops reading and painting, curses and the raw modes are undone;
+// on resume they come back and the whole screen is painted again.
+namespace {
+struct termios g_raw_tio;
+bool g_suspended = false;
+}  // namespace
+
+void terminal_suspend() {
+  if (!g_active || g_suspended) return;
+  g_stop = true;
+  wake();
+  if (g_thread.joinable()) g_thread.join();
+  tcgetattr(0, &g_raw_tio);
+  write_all(kMouseOff, sizeof kMouseOff - 1);
+  if (g_decscusr) write_all(kCursorReset, sizeof kCursorReset - 1);
+  endwin();
+  if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
+  g_suspended = true;
+}
+
+void terminal_resume() {
+  if (!g_suspended) return;
+  g_suspended = false;
+  tcsetattr(0, TCSANOW, &g_raw_tio);
+  reset_prog_mode();
+  clearok(curscr, TRUE);
+  refresh();
+  g_stop = false;
+  g_thread = std::thread([] {
+    FrontEnd fe;
+    fe.run();
+  });
 }
 
 void terminal_stop() {
-  if (!g_curses) return;
-  g_curses = false;
+  if (!g_active) return;
+  g_active = false;
+  g_stop = true;
+  wake();
+  if (g_thread.joinable()) g_thread.join();
+  write_all(kMouseOff, sizeof kMouseOff - 1);
+  if (g_decscusr) write_all(kCursorReset, sizeof kCursorReset - 1);
   endwin();
+  if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
+  g_restored = 1;
 }
 
 // Without the front end nothing shows the display: its updates are skipped.
 void display_cell(int row, int col, uint8_t ch, uint8_t attr) {
-  if (!g_curses) return;
+  if (!g_active) return;
+  std::lock_guard<std::mutex> lk(g_disp.mu);
   if (row < 0 || col < 0 || row >= g_disp.rows || col >= g_disp.cols) return;
   g_disp.cells[size_t(row * g_disp.cols + col)] = uint16_t(attr << 8 | ch);
-  g_disp.dirty = true;
+  ++g_disp.seq;
 }
 
 void display_scroll_up(int top, int bottom, uint8_t fill) {
-  if (!g_curses) return;
+  if (!g_active) return;
+  std::lock_guard<std::mutex> lk(g_disp.mu);
   if (top < 0) top = 0;
   if (bottom >= g_disp.rows) bottom = g_disp.rows - 1;
   if (top > bottom) return;
   size_t w = size_t(g_disp.cols);
   uint16_t* cells = g_disp.cells.data();
+  // The row leaving the top is kept for the scrollback view.
+  if (g_disp.hist.empty()) g_disp.hist.assign(kHistoryRows * w, 0x0720);
+  std::memcpy(g_disp.hist.data() + size_t(g_disp.hist_total % kHistoryRows) * w,
+              cells + size_t(top) * w, w * 2);
+  ++g_disp.hist_total;
   std::memmove(cells + size_t(top) * w, cells + size_t(top + 1) * w, size_t(bottom - top) * w * 2);
   std::fill_n(cells + size_t(bottom) * w, w, uint16_t(fill << 8 | ' '));
-  g_disp.dirty = true;
+  ++g_disp.seq;
 }
 
 void display_scroll_down(int top, int bottom, uint8_t fill) {
-  if (!g_curses) return;
+  if (!g_active) return;
+  std::lock_guard<std::mutex> lk(g_disp.mu);
   if (top < 0) top = 0;
   if (bottom >= g_disp.rows) bottom = g_disp.rows - 1;
   if (top > bottom) return;
@@ -214,32 +804,36 @@ void display_scroll_down(int top, int bottom, uint8_t fill) {
   uint16_t* cells = g_disp.cells.data();
   std::memmove(cells + size_t(top + 1) * w, cells + size_t(top) * w, size_t(bottom - top) * w * 2);
   std::fill_n(cells + size_t(top) * w, w, uint16_t(fill << 8 | ' '));
-  g_disp.dirty = true;
+  ++g_disp.seq;
 }
 
 void display_cursor(int row, int col) {
+  if (!g_active) return;
+  std::lock_guard<std::mutex> lk(g_disp.mu);
   g_disp.cur_row = row;
   g_disp.cur_col = col;
-  g_disp.dirty = true;
+  ++g_disp.seq;
 }
 
 void display_cursor_shape(uint16_t shape) {
+  if (!g_active) return;
+  std::lock_guard<std::mutex> lk(g_disp.mu);
   g_disp.shape = shape;
-  g_disp.dirty = true;
+  ++g_disp.seq;
 }
 
-void display_poll() {
-  if (!g_curses || !g_disp.dirty) return;
-  long long t = now_ms();
-  if (t - g_last_paint_ms >= 40) paint();
-}
+// The front end paints on its own; nothing is left to do at line starts.
+void display_poll() {}
 
 void bell() {
-  if (options().interactive) {
-    if (g_curses)
-      beep();
-    else
-      (void)!::write(1, "\a", 1);
+  if (g_active) {
+    {
+      std::lock_guard<std::mutex> lk(g_disp.mu);
+      g_disp.bell = true;
+    }
+    wake();
+  } else if (options().interactive) {
+    (void)!::write(1, "\a", 1);
   }
 }
 

@@ -117,8 +117,9 @@ Handled error_routine(Err e, int depth) {
 }
 
 // One command loop. depth 1 is the outermost; deeper loops run on top of a
-// suspended program and return to it on `cont`.
-void command_loop(int depth, bool first_line_ready, bool trace_prompt) {
+// suspended program and return to it on `cont`. With single_pass the loop
+// returns where it would read its next line.
+void command_loop(int depth, bool first_line_ready, bool trace_prompt, bool single_pass = false) {
   struct DepthGuard {
     DepthGuard() { ++g_depth; }
     ~DepthGuard() { --g_depth; }
@@ -145,6 +146,7 @@ void command_loop(int depth, bool first_line_ready, bool trace_prompt) {
         case Next::ReadLine:
           break;
       }
+      if (single_pass) return;
       // A nested loop whose program can no longer be continued has nothing
       // left to return to.
       if (depth > 1 && exec::g_cont_point == 0) throw ToTop{nullptr};
@@ -195,5 +197,7 @@ void run_command_loop(bool first_line_ready) {
 void suspended_command_loop(bool trace_prompt) { command_loop(g_depth + 1, false, trace_prompt); }
 
 int command_loop_depth() { return g_depth; }
+
+void execute_typed_line() { command_loop(g_depth + 1, true, false, true); }
 
 }  // namespace tv

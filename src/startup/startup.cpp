@@ -8,8 +8,12 @@
 #include "exec/exec.h"
 #include "files/files.h"
 #include "funcs/constants.h"
+#include "funcs/machine.h"
+#include "ema/ema.h"
 #include "host/dos.h"
+#include "host/ems.h"
 #include "host/host.h"
+#include "host/machine.h"
 #include "startup/command_loop.h"
 #include "core/machine.h"
 #include "startup/startup.h"
@@ -33,10 +37,10 @@ void set_up_machine() {
   wr8(bios_lin(kBiosLastRow), uint8_t(o.rows - 1));
   wr16(bios_lin(kBiosCursorShape), 0x0607);
 
-  // Environment: COMSPEC, then the program path behind the block.
+  // Environment: the host's as DOS shows it (COMSPEC first), the end mark,
+  // then the program path behind the block; all within its 4 KB segment.
   uint32_t env = linear(kSegEnv, 0);
-  std::string block = "COMSPEC=C:\\COMMAND.COM";
-  block += '\0';
+  std::string block = host::dos_environment(4096 - 1 - 2 - 14);
   block += '\0';
   block += '\1';
   block += '\0';
@@ -54,6 +58,9 @@ void set_up_machine() {
   wr8(psp + 0x80, uint8_t(tail.size()));
   for (size_t i = 0; i < tail.size(); ++i) wr8(psp + 0x81 + uint32_t(i), uint8_t(tail[i]));
   wr8(psp + 0x81 + uint32_t(tail.size()), 13);
+
+  // The expanded-memory driver and its interrupt 67h vector.
+  host::ems::install();
 }
 
 // The command tail becomes the first input line; a name ending in ".tq" is
@@ -128,12 +135,36 @@ void install_hooks() {
   exec::g_hooks.exit_sequence = exit_sequence;
 }
 
-void start_up(int argc, char** argv) {
+namespace {
+
+// Steps 12 to 17: screen, variables, run state, settings and their report,
+// empty program, output to the screen only.
+void reset_state(bool report) {
+  // 12. Screen.
+  console::init_screen();
+  // 14. Variables and storage.
+  arith::init_variables();
+  // 15. Run state.
+  exec::init_return_sentinel();
+  exec::run_state_reset();
+  g_error_trap = 0;
+  // 16. Word and point defaults, and the report of the word setting.
+  arith::default_settings();
+  if (report) {
+    put("長変数のワード数は ");
+    put_ascii(std::to_string(arith::g_set.word));
+    put(" (内部計算のワード数は 540)");
+    console::new_line();
+  }
+  // 17. Empty program, output to the screen only.
+  text::new_program();
+  console::screen_only();
+}
+
+// Steps 1 to 17 (the host is started). Returns whether the command tail is
+// not empty.
+bool initialise() {
   install_hooks();
-  host::parse_args(argc, argv);
-  host::start();
-  host::set_screen_dumper(console::dump_screen_utf8);
-  host::set_end_of_input([] { exit_sequence(); });
   const auto& o = host::options();
   const bool quiet = o.quiet;
 
@@ -155,7 +186,6 @@ void start_up(int argc, char** argv) {
   // 5. Break handler (the other vectors have no counterpart on the host).
   exec::clear_break_request();
   host::set_break_hook(exec::request_break);
-  if (o.interactive) exec::enable_front_end_polling();
   // 6-8. Keyboard repeat and memory block: nothing to do; memory check.
   if (!memory_check()) start_up_failure("メモリが足りません。");
   // 9. Cursor and banner.
@@ -178,36 +208,53 @@ void start_up(int argc, char** argv) {
   // only recorded for programs that read it.
   l.delay_calibration = 0xFFFF;
   host::bios_ticks();
+  funcs::machine_init();
+  funcs::set_bload_name_hook([]() { return files::get_file_name("TQB").name; });
   // 11. Constants file (the drives are set up first: it may come from A:).
   host::dos::init();
   if (!funcs::load_constants()) start_up_failure("TQCONST7.DAT がありません。");
-  // 12. Screen.
-  console::init_screen();
-  // 14. Variables and storage.
-  arith::init_variables();
-  // 15. Run state.
-  exec::init_return_sentinel();
-  exec::run_state_reset();
-  g_error_trap = 0;
-  // 16. Word and point defaults, and the report of the word setting.
-  arith::default_settings();
-  if (!quiet) {
-    put("長変数のワード数は ");
-    put_ascii(std::to_string(arith::g_set.word));
-    put(" (内部計算のワード数は 540)");
-    console::new_line();
-  }
-  // 17. Empty program, output to the screen only.
-  text::new_program();
-  console::screen_only();
+  reset_state(!quiet);
+  return have_tail;
+}
+
+}  // namespace
+
+void start_up(int argc, char** argv) {
+  host::parse_args(argc, argv);
+  host::start();
+  host::set_screen_dumper(console::dump_screen_utf8);
+  host::set_end_of_input([] { exit_sequence(); });
+  bool have_tail = initialise();
   // 18. Free-text report and prompt, or the command tail as the first line.
   if (!have_tail) {
-    if (!quiet) text::write_free_text_report();
+    if (!host::options().quiet) text::write_free_text_report();
     put_ascii("OK ");
     console::new_line();
     run_command_loop(false);
   }
   run_command_loop(true);
+}
+
+void start_up_in_process() {
+  host::set_end_of_input([] { exit_sequence(); });
+  initialise();
+}
+
+void reset_in_process(const Layout& layout) {
+  g_layout = layout;
+  host::reset_in_process();
+  console::reset_redirections();
+  files::close_load_save_file();
+  files::close_all();
+  host::dos::init();  // closes every host file, back to the start directory
+  exec::clear_break_request();
+  exec::g_break_enable = 1;
+  exec::g_cont_point = 0;
+  exec::tracing_off();
+  g_direct_mode = true;
+  g_auto_mode = false;
+  console::enter_text_mode();
+  reset_state(false);
 }
 
 void exit_sequence() {
@@ -216,6 +263,7 @@ void exit_sequence() {
   console::reset_redirections();
   files::close_all();
   host::dos::close_all();
+  ema::release();
   console::screen_only();
   console::hide_key_line();
   host::display_cursor_shape(g_layout.start_cursor_shape);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/error.h"
+#include "core/machine.h"
 #include "core/state.h"
 
 namespace tv {
@@ -14,6 +15,21 @@ namespace tv {
 
 // The program entry: start-up in its fixed order, then the command loop.
 [[noreturn]] void start_up(int argc, char** argv);
+
+// In-process drivers (the fuzzing targets), after host::start_in_process:
+// start-up up to the command loop, which is not entered. A failed start-up
+// ends through the exit sequence (the driver's exit hook).
+void start_up_in_process();
+// Brings the interpreter back to the state start-up left, cheaply: the
+// driver restores the simulated memory it saved after start_up_in_process
+// first and passes the layout saved with it. Screen, variables, run state,
+// settings, program, files, redirections and the break state are reset.
+void reset_in_process(const Layout& layout);
+// One pass of the command loop over the line in the input line buffer (a
+// typed line), the error routine around it: returns where the loop would
+// read the next line. Ends, as the command loop does, by the exit sequence
+// when a key is awaited and the input is exhausted.
+void execute_typed_line();
 
 // Runs a command loop on top of whatever is suspended below it (a stop or a
 // break, or the trace prompt). Returns when `cont` resumes the suspended

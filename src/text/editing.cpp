@@ -458,6 +458,17 @@ void offer_auto_line() {
   for (int i = 0; i < spaces; ++i) console::put_char(' ');
 }
 
+LineRange read_line_range() {
+  Range r = read_range();
+  return {r.from, r.to};
+}
+
+bool listing_step() {
+  if (console::g_hooks.break_requested()) return false;
+  listing_keys();
+  return true;
+}
+
 }  // namespace tv::text
 
 namespace tv::text {

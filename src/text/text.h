@@ -112,6 +112,18 @@ void list_line(uint16_t rec);
 // 0 of a row, double-byte characters moved whole to the next row.
 uint32_t listing_columns(uint16_t rec);
 
+// The line range of `list` at the text pointer (nothing, n, n-, -m or n-m,
+// a label for a line), up to the end of the statement: the first and last
+// line numbers it covers.
+struct LineRange {
+  uint16_t from, to;
+};
+LineRange read_line_range();
+// The listing pause and break check of `list`, run before each listed item:
+// Ctrl-S holds the output until a key, Ctrl-C ends the command at the
+// prompt. False when a break request is pending (the listing stops).
+bool listing_step();
+
 // `auto`: called by the command loop before it reads a line while auto mode
 // is on; offers the next automatic line in the line editor.
 void offer_auto_line();

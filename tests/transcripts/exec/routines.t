@@ -124,3 +124,42 @@ OK
 OK 
  99 
 OK 
+
+=== a short local or parameter that held 0 is undone with everything saved before it
+args: -q
+--- input
+10 x = 11 : j% = 0
+20 gosub *g : print x; j%
+30 gosub *o : print x; j%
+40 end
+100 *g: local x, j%
+110 x = 99 : j% = 5 : return
+200 *o: local x
+210 x = 7 : gosub *g : print x; : return
+run
+new
+10 k% = 0 : for i = 1 to 20000 : z = fn*f(i) : next i : print z; k%
+20 end
+100 *f(k%) : return(k% + 1)
+run
+--- output
+OK 
+ 11  0 
+ 7  11  0 
+OK 
+OK 
+ 20001  0 
+OK 
+
+=== a routine reached by a line number starts with the line-start steps
+args: -q
+--- input
+10 gosub 100 : print "back"
+20 end
+100 *q : print "at 100" : return
+run
+--- output
+OK 
+at 100
+back
+OK 

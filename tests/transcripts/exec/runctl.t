@@ -155,3 +155,31 @@ second
 OK 
    10   print "second"
 OK 
+
+=== tron traces the first line of a routine body, unless it begins in the middle of the label's line
+args: -q
+--- input
+10 gosub 100 : print "back"
+20 gosub *g
+30 print fn*h(2) : gosub *k : end
+100 print "at 100" : return
+200 *g
+210 print "at 210" : return
+300 *h(a) : local b
+310 return(a * 2)
+400 *k : print "mid-line"
+410 return
+tron
+run
+troff
+--- output
+OK 
+OK 
+$   10  $  100  at 100
+back
+$   20  $  210  at 210
+$   30  $  310   4 
+mid-line
+$  410  
+OK 
+OK 

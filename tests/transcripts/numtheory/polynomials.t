@@ -35,3 +35,23 @@ OK
 OK 
  X^2 + 3*X + 3 	-1 	 0 	 2*X + 1 
 OK 
+
+=== a divisor of higher degree: quotient 0, the dividend as remainder and in res
+args: -q
+--- input
+print (_X + 1) \ (_X^2 + 1), res
+print (_X + 1) @ (_X^2 + 1), res
+a = 3*_X - 2 : print a \ (_X^3), res, a
+modulus = 5
+print (_X + 1) \ (_X^2 + 1), res
+--- output
+OK 
+ 0 	 X + 1 
+OK 
+ X + 1 	 X + 1 
+OK 
+ 0 	 3*X - 2 	 3*X - 2 
+OK 
+OK 
+ 0 	 X + 1 
+OK 

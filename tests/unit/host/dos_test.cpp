@@ -185,3 +185,32 @@ TEST_F(DosTest, CreateNewRefusesAnExistingFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// Symbolic links are followed only while they stay inside the drive.
+TEST_F(DosTest, SymbolicLinksOutOfTheDriveAreRefused) {
+  touch(a_ + "/SECRET.TXT", "s");
+  ASSERT_EQ(symlink((a_ + "/SECRET.TXT").c_str(), (c_ + "/OUT.TXT").c_str()), 0);
+  ASSERT_EQ(symlink(a_.c_str(), (c_ + "/OUTDIR").c_str()), 0);
+  ASSERT_EQ(symlink((c_ + "/NOWHERE").c_str(), (c_ + "/DANGLE.TXT").c_str()), 0);
+  touch(c_ + "/IN.TXT", "i");
+  ASSERT_EQ(symlink((c_ + "/IN.TXT").c_str(), (c_ + "/LINK.TXT").c_str()), 0);
+  uint16_t h;
+  EXPECT_EQ(dos::open("OUT.TXT", dos::kRead, h), dos::kAccessDenied);
+  EXPECT_EQ(dos::create("OUT.TXT", 0, h), dos::kAccessDenied);
+  EXPECT_EQ(dos::open("OUTDIR\\SECRET.TXT", dos::kRead, h), dos::kPathNotFound);
+  EXPECT_EQ(dos::create("OUTDIR\\NEW.TXT", 0, h), dos::kPathNotFound);
+  // A dangling link would be followed by a create.
+  EXPECT_EQ(dos::create("DANGLE.TXT", 0, h), dos::kAccessDenied);
+  EXPECT_FALSE(host_exists(c_ + "/NOWHERE"));
+  EXPECT_EQ(dos::remove("OUT.TXT"), dos::kAccessDenied);
+  ASSERT_EQ(dos::open("LINK.TXT", dos::kRead, h), dos::kOk);
+  dos::close(h);
+  std::ifstream s(a_ + "/SECRET.TXT");
+  std::string content;
+  s >> content;
+  EXPECT_EQ(content, "s");
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+// The 8086 that runs machine-code routines: libx86emu in real mode, with
+// every memory access going to the simulated address space (wrapping at
+// 1 MiB, ROM read-only), port accesses to the emulated port space, and
+// software interrupts and faults to the caller's service hook.
+#include <x86emu.h>
+
+#include "host/host.h"
+#include "host/machine.h"
+
+namespace tv::host::cpu {
+
+namespace {
+
+struct RunState {
+  End end = End::Returned;
+  bool ended = false;
+  ServiceHook service = nullptr;
+  uint64_t count = 0;
+};
+RunState g_run;
+
+uint32_t read_bytes(uint32_t a, int n) {
+  if (is_bios_tick_address(a) || is_bios_tick_address(a + uint32_t(n - 1))) bios_ticks();
+  uint32_t v = 0;
+  for (int i = 0; i < n; ++i) v |= uint32_t(rd8(a + uint32_t(i))) << (8 * i);
+  return v;
+}
+void write_bytes(uint32_t a, uint32_t v, int n) {
+  for (int i = 0; i < n; ++i) bus_write8(a + uint32_t(i), uint8_t(v >> (8 * i)));
+}
+
+unsigned memio(x86emu_t*, u32 addr, u32* val, unsigned type) {
+  unsigned size = type & 0xFF;
+  int n = size == X86EMU_MEMIO_16 ? 2 : size == X86EMU_MEMIO_32 ? 4 : 1;
+  switch (type & ~0xFFu) {
+    case X86EMU_MEMIO_R:
+    case X86EMU_MEMIO_X: *val = read_bytes(addr, n); break;
+    case X86EMU_MEMIO_W: write_bytes(addr, *val, n); break;
+    case X86EMU_MEMIO_I: {
+      uint32_t v = 0;
+      for (int i = 0; i < n; ++i) v |= uint32_t(port_in(uint16_t(addr + u32(i)))) << (8 * i);
+      *val = v;
+      break;
+    }
+    case X86EMU_MEMIO_O:
+      for (int i = 0; i < n; ++i) port_out(uint16_t(addr + u32(i)), uint8_t(*val >> (8 * i)));
+      break;
+    default: break;
+  }
+  return 0;
+}
+
+Regs get_regs(x86emu_t* e) {
+  Regs r;
+  r.ax = e->x86.R_AX;
+  r.bx = e->x86.R_BX;
+  r.cx = e->x86.R_CX;
+  r.dx = e->x86.R_DX;
+  r.si = e->x86.R_SI;
+  r.di = e->x86.R_DI;
+  r.bp = e->x86.R_BP;
+  r.sp = e->x86.R_SP;
+  r.cs = e->x86.R_CS;
+  r.ip = e->x86.R_IP;
+  r.ds = e->x86.R_DS;
+  r.es = e->x86.R_ES;
+  r.ss = e->x86.R_SS;
+  r.flags = uint16_t(e->x86.R_FLG);
+  return r;
+}
+
+void set_regs(x86emu_t* e, const Regs& r) {
+  e->x86.R_EAX = r.ax;
+  e->x86.R_EBX = r.bx;
+  e->x86.R_ECX = r.cx;
+  e->x86.R_EDX = r.dx;
+  e->x86.R_ESI = r.si;
+  e->x86.R_EDI = r.di;
+  e->x86.R_EBP = r.bp;
+  e->x86.R_ESP = r.sp;
+  e->x86.R_EIP = r.ip;
+  x86emu_set_seg_register(e, e->x86.R_CS_SEL, r.cs);
+  x86emu_set_seg_register(e, e->x86.R_DS_SEL, r.ds);
+  x86emu_set_seg_register(e, e->x86.R_ES_SEL, r.es);
+  x86emu_set_seg_register(e, e->x86.R_SS_SEL, r.ss);
+  x86emu_set_seg_register(e, e->x86.R_FS_SEL, 0);
+  x86emu_set_seg_register(e, e->x86.R_GS_SEL, 0);
+  e->x86.R_FLG = (e->x86.R_FLG & ~0xFFFFu) | r.flags | 0x0002;
+}
+
+void finish(x86emu_t* e, End end) {
+  g_run.end = end;
+  g_run.ended = true;
+  x86emu_stop(e);
+}
+
+int intr(x86emu_t* e, u8 num, unsigned type) {
+  if ((type & 0xFF) == INTR_TYPE_SOFT && g_run.service) {
+    Regs r = get_regs(e);
+    if (g_run.service(num, r)) {
+      set_regs(e, r);
+      return 1;
+    }
+    finish(e, End::Interrupt);
+    return 1;
+  }
+  finish(e, (type & 0xFF) == INTR_TYPE_SOFT ? End::Interrupt : End::BadOpcode);
+  return 1;
+}
+
+int code_check(x86emu_t* e) {
+  if (e->x86.R_CS == kRomSeg && e->x86.R_IP == kRomReturnOffset) {
+    g_run.end = End::Returned;
+    g_run.ended = true;
+    return 1;
+  }
+  return 0;
+}
+
+// One emulator, made on first use and reused by every call.
+x86emu_t* emulator() {
+  static x86emu_t* e = [] {
+    x86emu_t* n = x86emu_new(X86EMU_PERM_RWX, X86EMU_PERM_RW);
+    x86emu_set_memio_handler(n, memio);
+    x86emu_set_intr_handler(n, intr);
+    x86emu_set_code_handler(n, code_check);
+    return n;
+  }();
+  return e;
+}
+
+}  // namespace
+
+End run(Regs& r, uint64_t max_instructions, ServiceHook service, BreakHook stop) {
+  x86emu_t* e = emulator();
+  x86emu_reset(e);
+  // The far call: the return address goes on the routine's stack.
+  r.sp = uint16_t(r.sp - 2);
+  write_bytes(linear(r.ss, r.sp), kRomSeg, 2);
+  r.sp = uint16_t(r.sp - 2);
+  write_bytes(linear(r.ss, r.sp), kRomReturnOffset, 2);
+  set_regs(e, r);
+  g_run = RunState{};
+  g_run.service = service;
+  uint64_t start = e->x86.R_TSC;
+  constexpr uint64_t kSlice = 65536;
+  for (;;) {
+    uint64_t done = e->x86.R_TSC - start;
+    if (done >= max_instructions) {
+      g_run.end = End::Limit;
+      break;
+    }
+    uint64_t slice = max_instructions - done < kSlice ? max_instructions - done : kSlice;
+    e->max_instr = e->x86.R_TSC + slice;
+    x86emu_run(e, X86EMU_RUN_MAX_INSTR | X86EMU_RUN_NO_CODE);
+    if (g_run.ended) break;
+    if (e->x86.mode & _MODE_HALTED) {
+      g_run.end = End::Halt;
+      break;
+    }
+    if (stop && stop()) {
+      g_run.end = End::Break;
+      break;
+    }
+  }
+  g_run.count = e->x86.R_TSC - start;
+  r = get_regs(e);
+  return g_run.end;
+}
+
+uint64_t last_instruction_count() { return g_run.count; }
+
+}  // namespace tv::host::cpu

@@ -1,0 +1,125 @@
+#include "harness.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "console/internal.h"
+#include "core/machine.h"
+#include "exec/exec.h"
+#include "host/host.h"
+
+namespace tv::fuzz {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+bool g_started = false;
+std::unique_ptr<uint8_t[]> g_saved_mem;
+Layout g_saved_layout;
+fs::path g_dir;
+
+std::string* g_capture = nullptr;
+bool g_echo = false;
+
+// What the interpreter writes to the screen, for tests and for looking at a
+// crashing input (TELVAR_FUZZ_ECHO=1 writes it to standard error).
+void transcript_put(uint8_t c) {
+  if (g_capture) *g_capture += char(c);
+  if (g_echo && c != 13) std::fputc(c, stderr);
+}
+
+[[noreturn]] void run_over() { throw RunOver{}; }
+void on_exit(int) { run_over(); }
+
+void remove_dir() {
+  std::error_code ec;
+  if (!g_dir.empty()) fs::remove_all(g_dir, ec);
+}
+
+void start() {
+  char templ[] = "/tmp/telvar-fuzz-XXXXXX";
+  if (!mkdtemp(templ)) {
+    std::perror("mkdtemp");
+    std::abort();
+  }
+  g_dir = templ;
+  std::atexit(remove_dir);
+  // The constants file is found next to the executable; the start directory
+  // (drive C:) is the private one, and no other drive is mapped.
+  if (chdir(templ) != 0) {
+    std::perror("chdir");
+    std::abort();
+  }
+  unsetenv("TELVAR_DRIVES");
+  char prog[] = "telvar";
+  char quiet[] = "-q";
+  char* argv[] = {prog, quiet, nullptr};
+  host::parse_args(2, argv);
+  host::start_in_process(on_exit);
+  try {
+    start_up_in_process();
+  } catch (const RunOver&) {
+    std::fprintf(stderr, "fuzz harness: the interpreter failed to start (is TQCONST7.DAT next to the target?)\n");
+    std::abort();
+  }
+  g_echo = std::getenv("TELVAR_FUZZ_ECHO") != nullptr;
+  console::g_host.transcript_put = transcript_put;
+  console::g_host.transcript_line_taken = [] {
+    if (g_capture) *g_capture += '\n';
+    if (g_echo) std::fputc('\n', stderr);
+  };
+  g_saved_mem.reset(new uint8_t[kMemBytes]);
+  std::memcpy(g_saved_mem.get(), g_mem, kMemBytes);
+  g_saved_layout = g_layout;
+  g_started = true;
+}
+
+void empty_dir() {
+  std::error_code ec;
+  for (fs::directory_iterator it(g_dir, ec), end; !ec && it != end; it.increment(ec))
+    fs::remove_all(it->path(), ec);
+}
+
+}  // namespace
+
+void fresh_interpreter() {
+  if (!g_started) start();
+  empty_dir();
+  std::memcpy(g_mem, g_saved_mem.get(), kMemBytes);
+  reset_in_process(g_saved_layout);
+  exec::set_step_budget(kStepBudget, run_over);
+}
+
+void capture_output(std::string* out) { g_capture = out; }
+
+bool type_line(std::string_view line) {
+  if (line.size() > kInputMax - 1) line = line.substr(0, kInputMax - 1);
+  for (size_t i = 0; i < line.size(); ++i) ds8(uint16_t(kInputText + i), uint8_t(line[i]));
+  ds8(uint16_t(kInputText + line.size()), 13);
+  ds16(kInputBuf, uint16_t(line.size() + 1));
+  try {
+    execute_typed_line();
+  } catch (const RunOver&) {
+    return false;
+  }
+  return true;
+}
+
+void write_file(const char* name, const uint8_t* data, size_t size) {
+  FILE* f = std::fopen((g_dir / name).c_str(), "wb");
+  if (!f) {
+    std::perror("fuzz harness: write_file");
+    std::abort();
+  }
+  if (size) std::fwrite(data, 1, size, f);
+  std::fclose(f);
+}
+
+}  // namespace tv::fuzz

@@ -1,0 +1,86 @@
+// The in-process interpreter of the fuzzing targets: every run ends, and
+// every input starts from the state start-up left.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exec/exec.h"
+#include "harness.h"
+#include "host/host.h"
+
+namespace {
+
+using tv::fuzz::type_line;
+
+std::string g_out;
+
+// Runs the lines in a fresh interpreter; true when every line came back to
+// the prompt, false when the run was ended.
+bool run(std::initializer_list<const char*> lines) {
+  tv::fuzz::fresh_interpreter();
+  g_out.clear();
+  tv::fuzz::capture_output(&g_out);
+  bool whole = true;
+  for (const char* l : lines)
+    if (!type_line(l)) {
+      whole = false;
+      break;
+    }
+  tv::fuzz::capture_output(nullptr);
+  return whole;
+}
+
+TEST(FuzzHarness, TypedLinesRunAndPrint) {
+  EXPECT_TRUE(run({"10 a = 6", "20 print a * 7", "run"}));
+  EXPECT_NE(g_out.find(" 42 "), std::string::npos) << g_out;
+}
+
+TEST(FuzzHarness, StepBudgetEndsLoopingPrograms) {
+  EXPECT_FALSE(run({"10 goto 10", "run", "print 99"}));
+  EXPECT_EQ(g_out.find("99"), std::string::npos) << g_out;
+  // A loop inside one direct line meets no line start.
+  EXPECT_FALSE(run({"while 1 : wend"}));
+  EXPECT_FALSE(run({"10 repeat : until 0", "run"}));
+}
+
+TEST(FuzzHarness, StepBudgetCountsStatements) {
+  tv::fuzz::fresh_interpreter();
+  g_out.clear();
+  tv::fuzz::capture_output(&g_out);
+  // Five statement entries: print, the separator, print, separator, print.
+  tv::exec::set_step_budget(5, [] { throw tv::fuzz::RunOver{}; });
+  EXPECT_FALSE(type_line("print 1 : print 2 : print 3 : print 4"));
+  tv::fuzz::capture_output(nullptr);
+  EXPECT_NE(g_out.find(" 3 "), std::string::npos) << g_out;
+  EXPECT_EQ(g_out.find(" 4 "), std::string::npos) << g_out;
+  // Off again: the next run has the whole budget.
+  EXPECT_TRUE(run({"for i = 1 to 100 : next", "print i"}));
+  EXPECT_NE(g_out.find(" 101 "), std::string::npos) << g_out;
+}
+
+TEST(FuzzHarness, BreakKeepsTheBudget) {
+  tv::fuzz::fresh_interpreter();
+  tv::exec::request_break();
+  tv::exec::clear_break_request();
+  EXPECT_FALSE(type_line("while 1 : wend"));
+}
+
+TEST(FuzzHarness, EachInputStartsFresh) {
+  EXPECT_TRUE(run({"10 print 5", "b = 17", "point 10"}));
+  EXPECT_TRUE(run({"print b", "list"}));
+  EXPECT_NE(g_out.find(" 0 "), std::string::npos) << g_out;
+  EXPECT_EQ(g_out.find("print 5"), std::string::npos) << g_out;
+}
+
+TEST(FuzzHarness, WaitingForAKeyOrLeavingEndsTheRun) {
+  EXPECT_FALSE(run({"input a", "print 1"}));
+  EXPECT_FALSE(run({"system", "print 1"}));
+}
+
+TEST(FuzzHarness, FilesStayInTheWorkingDirectory) {
+  EXPECT_TRUE(run({"10 print 1", "save \"P\""}));
+  EXPECT_TRUE(run({"load \"P\""}));
+  EXPECT_NE(g_out.find(tv::host::sj("ファイルがありません")), std::string::npos) << g_out;  // emptied between inputs
+}
+
+}  // namespace
