@@ -51,7 +51,7 @@ std::string key_form(std::string k) {
 bool load_help() {
   if (g_help_loaded) return true;
   std::string buf(size_t(kHelpMax), '\0');
-  long n = host::read_host_file(host::options().exe_dir + "TQHELP.TXT", buf.data(), kHelpMax);
+  long n = host::read_host_file(host::data_file("TQHELP.TXT"), buf.data(), kHelpMax);
   if (n <= 0) return false;
   buf.resize(size_t(n));
   std::string text = host::utf8_to_cp932(buf);
