@@ -8,7 +8,7 @@
 
 #include "arith/eval.h"
 #include "arith/num_support.h"
-#include "values/fixture.h"
+#include "exec/fixture.h"
 
 namespace fastpath_test {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "arith/digits.h"
-#include "text_util.h"
+#include "text/text_util.h"
 
 namespace {
 
