@@ -1,5 +1,5 @@
 // The expression evaluator: an operator-precedence parser over the token
-// text at the text pointer (exec::tp). Operands go onto the calculation
+// text at the text pointer (tp, core/state.h). Operands go onto the calculation
 // stack, operators onto the operator stack, a byte stack in the fixed data
 // area; an operator is applied while the token t being read satisfies
 // (t - 6) < the operator-stack top. Evaluation allocates nothing.

@@ -32,6 +32,7 @@ struct HostCalls {
   void (*transcript_put)(uint8_t c);
   void (*transcript_line_taken)();
   void (*printer_put)(uint8_t c);
+  bool (*printer_failed)();
 };
 extern HostCalls g_host;  // the host layer unless replaced
 

@@ -2,6 +2,7 @@
 // beep, pause, key), the print and lprint redirections, and the keyboard
 // and cursor functions (posx, posy, inkey$, input$(, #up ...).
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "arith/eval.h"
@@ -144,6 +145,27 @@ void set_destinations(bool lprint) {
     }
   }
   family_mask(f) = mask;
+}
+
+void reopen_redirections() {
+  for (int f = 0; f < 2; ++f) {
+    RedirectFile& r = g_files[f];
+    if (!r.open) continue;
+    std::string name(r.name.data(), strnlen(r.name.data(), r.name.size()));
+    r.open = false;
+    try {
+      r.handle = append_open(name);
+      r.open = true;
+      set_output_sink(family_bit(f), f ? lprint_file_put : print_file_put);
+    } catch (const Error&) {
+      family_mask(f) = uint8_t(family_mask(f) & ~family_bit(f));
+      g_out_mask = uint8_t(g_out_mask & ~family_bit(f));
+      fresh_line();
+      put_text(name);
+      new_line();
+      raise(Err::FileNotFound);
+    }
+  }
 }
 
 void reset_redirections() {

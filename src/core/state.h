@@ -113,6 +113,7 @@ struct Screen {
   bool cursor_shown = false;
   uint8_t printer_col = 0;   // characters sent to the printer since its last carriage return
   bool printer_line = false; // a printer line is in progress
+  bool hardcopy = false;     // a screen hardcopy is running (a second request is ignored)
 };
 
 // console/: a `print =` or `lprint =` file (handle: a DOS file handle).

@@ -81,6 +81,19 @@ void stmt_append();
 void stmt_revive();
 void stmt_free();
 
+// Graphics mode and the expanded-memory arrays belong to higher layers,
+// which install these: freeze and melt leave graphics mode first, help does
+// nothing in graphics mode, and freeze refuses while arrays are kept in
+// expanded memory. Unset hooks stand for text mode and no such arrays.
+struct FilesHooks {
+  void (*leave_graphics)() = nullptr;
+  bool (*graphics_active)() = nullptr;
+  bool (*ema_in_use)() = nullptr;
+};
+const FilesHooks& files_hooks();
+void set_files_hooks(const FilesHooks& h);
+
+// ---------------------------------------------------------------------------
 // Statements of data files, file arrays and file management (entered with
 // the text pointer after their keyword).
 void stmt_open();

@@ -41,6 +41,9 @@ void set_bload_name_hook(BloadNameHook h);
 
 // A routine that runs this many instructions is stopped ("できません").
 inline constexpr uint64_t kRoutineInstructionLimit = 100000000;
+// The limit in force: kRoutineInstructionLimit, unless a driver that must end
+// every run quickly sets a smaller one (the fuzzing targets).
+extern uint64_t g_routine_instruction_limit;
 
 // Handlers (functions).
 void fn_dir_text();    // dir, files: current drive and directory

@@ -35,6 +35,8 @@
 namespace tv::funcs {
 
 
+uint64_t g_routine_instruction_limit = kRoutineInstructionLimit;
+
 namespace {
 
 BloadNameHook g_name_hook = nullptr;
@@ -222,7 +224,7 @@ void stmt_call() {
   r.sp = kRoutineSp;
   r.flags = 0x0202;
   ds16(kCalcTopWord, arith::g_top);
-  host::cpu::End end = host::cpu::run(r, kRoutineInstructionLimit, service, break_pending);
+  host::cpu::End end = host::cpu::run(r, g_routine_instruction_limit, service, break_pending);
   tp = saved_tp;
   // A routine may push or pop calculation-stack entries through the top
   // word; a value that names no entry is not taken.

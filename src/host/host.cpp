@@ -17,6 +17,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "host/ems.h"
 #include "host/internal.h"
 #include "core/machine.h"
 
@@ -166,7 +167,16 @@ void start_in_process(ExitHook on_exit) {
   keyboard_reset();
 }
 
-void reset_in_process() { keyboard_reset(); }
+void reset_in_process() {
+  keyboard_reset();
+  ems::reset();  // every EMS handle of the previous run
+}
+
+void line_mode_fallback() {
+  g_opt.interactive = false;
+  g_opt.batch = true;
+  g_opt.transcript = true;
+}
 
 void set_screen_dumper(ScreenDumper f) { g_dumper = f; }
 void set_end_of_input(EndOfInput f) { g_end_of_input = f; }
@@ -385,32 +395,58 @@ void wait_ticks(uint32_t n) {
 namespace {
 FILE* g_printer = nullptr;
 bool g_printer_pipe = false;
-bool g_printer_failed = false;
+bool g_printer_error = false;
+
+void printer_open() {
+  const char* dest = std::getenv("TELVAR_PRINTER");
+  if (dest && dest[0] == '|') {
+    g_printer = popen(dest + 1, "w");
+    g_printer_pipe = true;
+  } else {
+    std::string path = dest && *dest ? std::string(dest) : g_opt.start_dir + "telvar.prn";
+    g_printer = std::fopen(path.c_str(), "ab");
+    g_printer_pipe = false;
+  }
+}
+
+// A write failed: the printer is closed (what was accepted before stays
+// sent) and opened afresh for the next byte.
+void printer_fail() {
+  g_printer_error = true;
+  printer_close();
+}
 }  // namespace
 
 void printer_put(uint8_t c) {
   if (g_in_process) return;
-  if (!g_printer && !g_printer_failed) {
-    const char* dest = std::getenv("TELVAR_PRINTER");
-    if (dest && dest[0] == '|') {
-      g_printer = popen(dest + 1, "w");
-      g_printer_pipe = true;
-    } else {
-      std::string path = dest && *dest ? std::string(dest) : g_opt.start_dir + "telvar.prn";
-      g_printer = std::fopen(path.c_str(), "ab");
-    }
-    if (!g_printer) g_printer_failed = true;
+  if (!g_printer) printer_open();
+  if (!g_printer) {
+    g_printer_error = true;
+    return;
   }
-  if (g_printer) std::fputc(c, g_printer);
+  if (std::fputc(c, g_printer) == EOF) {
+    printer_fail();
+    return;
+  }
+  // Line ends and form feeds go out at once, so that a printer that stopped
+  // accepting bytes is noticed while the statement runs.
+  if ((c == 10 || c == 12) && std::fflush(g_printer) != 0) printer_fail();
+}
+
+bool printer_failed() {
+  bool e = g_printer_error;
+  g_printer_error = false;
+  return e;
 }
 
 void printer_close() {
   if (!g_printer) return;
-  if (g_printer_pipe)
-    pclose(g_printer);
-  else
-    std::fclose(g_printer);
+  FILE* f = g_printer;
   g_printer = nullptr;
+  if (g_printer_pipe)
+    pclose(f);
+  else
+    std::fclose(f);
 }
 
 // ---------------------------------------------------------------------------

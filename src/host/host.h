@@ -50,7 +50,8 @@ void start();
 // In-process mode, for drivers that run the interpreter inside another
 // program (the fuzzing targets), in place of start(): no terminal, no
 // transcript and no standard input (every wait for a key finds the input
-// exhausted), timed waits return at once and printer output is dropped.
+// exhausted), timed waits return at once, printer output is dropped and
+// doscmd runs no program.
 // exit_process calls on_exit instead of ending the process; it must not
 // return (it throws to the driver).
 using ExitHook = void (*)(int status);
@@ -155,6 +156,9 @@ inline constexpr uint32_t kTicksPerDay = 0x180000;
 struct DateTime { int year, month, day, hour, minute, second, hundredths, weekday; };
 DateTime now();
 DateTime battery_clock();
+// The same clock as milliseconds of local time since 1970 (the freeze time
+// of a memory image).
+int64_t local_ms();
 // Waits n BIOS timer ticks (65536 / 1193180 seconds each); a break key
 // pressed meanwhile ends the wait early.
 void wait_ticks(uint32_t n);
@@ -172,7 +176,12 @@ void bell();
 // Printer: DOS printer output, one byte at a time. By default the bytes are
 // appended to telvar.prn in the working directory; TELVAR_PRINTER names
 // another file, or with a leading '|' a command to pipe into.
+// The screen hardcopies (the BIOS printer service) use the same call, so
+// that all printer bytes reach the destination in the order they were sent.
 void printer_put(uint8_t c);
+// True when the printer could not be opened or stopped accepting bytes since
+// the last call (the bytes accepted before are not lost); clears the state.
+bool printer_failed();
 
 // ---------------------------------------------------------------------------
 // Other programs (doscmd). The interpreter's output is flushed and the
@@ -180,7 +189,8 @@ void printer_put(uint8_t c);
 // dir. With a command (code page 932), /bin/sh -c runs it; without one the
 // shell named by COMSPEC, else SHELL, else /bin/sh, runs interactively. In
 // batch mode the program reads no standard input and its standard error
-// goes to standard output. The exit status is not reported.
+// goes to standard output. The exit status is not reported. Nothing runs in
+// the in-process mode.
 void run_shell(const std::string& dir, const std::string* command);
 
 // ---------------------------------------------------------------------------

@@ -12,6 +12,10 @@ void terminal_stop();
 // The front end leaves the terminal to another program and takes it back.
 void terminal_suspend();
 void terminal_resume();
+// A terminal that cannot be driven full screen: keys are read as from a
+// pipe (the terminal's own line editing and echo) and the screen output is
+// written as the transcript.
+void line_mode_fallback();
 // Batch input ran out while a key was awaited.
 [[noreturn]] void input_exhausted();
 

@@ -15,6 +15,7 @@
 namespace tv::host {
 
 void run_shell(const std::string& dir, const std::string* command) {
+  if (g_in_process) return;  // a driver's input never reaches the host's programs
   transcript_flush();
   std::fflush(stdout);
   terminal_suspend();

@@ -224,6 +224,7 @@ void start_up(int argc, char** argv) {
   host::start();
   host::set_screen_dumper(console::dump_screen_utf8);
   host::set_end_of_input([] { exit_sequence(); });
+  host::set_print_screen_hook(console::print_screen);
   bool have_tail = initialise();
   // 18. Free-text report and prompt, or the command tail as the first line.
   if (!have_tail) {
@@ -242,11 +243,13 @@ void start_up_in_process() {
 
 void reset_in_process(const Layout& layout) {
   g_layout = layout;
+  ema::release();  // gives the handle back before the driver is reset
   host::reset_in_process();
   console::reset_redirections();
   files::close_load_save_file();
   files::close_all();
   host::dos::init();  // closes every host file, back to the start directory
+  host::ems::reset();  // every expanded-memory handle released
   exec::clear_break_request();
   exec::g_break_enable = 1;
   exec::g_cont_point = 0;

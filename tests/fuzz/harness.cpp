@@ -12,7 +12,9 @@
 #include "console/internal.h"
 #include "core/machine.h"
 #include "exec/exec.h"
+#include "funcs/machine.h"
 #include "host/host.h"
+#include "text/text.h"
 
 namespace tv::fuzz {
 
@@ -35,12 +37,39 @@ void transcript_put(uint8_t c) {
   if (g_echo && c != 13) std::fputc(c, stderr);
 }
 
+void execute_typed_line_text(std::string_view line) {
+  if (line.size() > kInputMax - 1) line = line.substr(0, kInputMax - 1);
+  for (size_t i = 0; i < line.size(); ++i) ds8(uint16_t(kInputText + i), uint8_t(line[i]));
+  ds8(uint16_t(kInputText + line.size()), 13);
+  ds16(kInputBuf, uint16_t(line.size() + 1));
+  execute_typed_line();
+}
+
 [[noreturn]] void run_over() { throw RunOver{}; }
 void on_exit(int) { run_over(); }
 
 void remove_dir() {
   std::error_code ec;
   if (!g_dir.empty()) fs::remove_all(g_dir, ec);
+}
+
+// The program store is checked after every line only while no statement can
+// write arbitrary memory (poke and machine code can damage the text on
+// purpose): a probe at start-up finds poke still refused as a syntax error.
+// TELVAR_FUZZ_CHECK_STORE=1 checks all the same, for runs whose reports
+// are looked at by hand.
+bool g_check_store = false;
+
+void probe_memory_writes() {
+  std::string out;
+  g_capture = &out;
+  try {
+    execute_typed_line_text("poke 0, 0");
+  } catch (const RunOver&) {
+  }
+  g_capture = nullptr;
+  g_check_store = out.find(host::sj(error_message_utf8(Err::Syntax))) != std::string::npos ||
+                  std::getenv("TELVAR_FUZZ_CHECK_STORE") != nullptr;
 }
 
 void start() {
@@ -63,6 +92,7 @@ void start() {
   char* argv[] = {prog, quiet, nullptr};
   host::parse_args(2, argv);
   host::start_in_process(on_exit);
+  funcs::g_routine_instruction_limit = kInstructionBudget;
   try {
     start_up_in_process();
   } catch (const RunOver&) {
@@ -79,6 +109,7 @@ void start() {
   std::memcpy(g_saved_mem.get(), g_mem, kMemBytes);
   g_saved_layout = g_layout;
   g_started = true;
+  probe_memory_writes();
 }
 
 void empty_dir() {
@@ -100,15 +131,56 @@ void fresh_interpreter() {
 void capture_output(std::string* out) { g_capture = out; }
 
 bool type_line(std::string_view line) {
-  if (line.size() > kInputMax - 1) line = line.substr(0, kInputMax - 1);
-  for (size_t i = 0; i < line.size(); ++i) ds8(uint16_t(kInputText + i), uint8_t(line[i]));
-  ds8(uint16_t(kInputText + line.size()), 13);
-  ds16(kInputBuf, uint16_t(line.size() + 1));
+  bool whole = true;
   try {
-    execute_typed_line();
+    execute_typed_line_text(line);
   } catch (const RunOver&) {
-    return false;
+    whole = false;
   }
+  if (g_check_store) {
+    std::string why;
+    if (!program_store_sound(why)) {
+      std::fprintf(stderr, "fuzz harness: program store damaged: %s\n", why.c_str());
+      std::abort();
+    }
+  }
+  return whole;
+}
+
+bool checking_program_store() { return g_check_store; }
+
+bool program_store_sound(std::string& why) {
+  using text::g_prog;
+  auto fail = [&](const char* what, uint16_t rec) {
+    char b[96];
+    std::snprintf(b, sizeof b, "%s (record at 0x%04X)", what, rec);
+    why = b;
+    return false;
+  };
+  if (g_prog.start != kProgArea) return fail("program start moved", g_prog.start);
+  uint16_t rec = kProgArea;
+  uint32_t last = 0;
+  while (ds16(rec) != 0) {
+    const uint16_t next = ds16(rec);
+    if (next < rec + 6 || next > kTextAreaEnd) return fail("link out of order", rec);
+    if (ds8(uint16_t(next - 1)) != 13) return fail("record not ended by a carriage return", rec);
+    const uint16_t number = ds16(uint16_t(rec + 2));
+    if (number <= last) return fail("line numbers not rising", rec);
+    last = number;
+    uint16_t p = uint16_t(rec + 5);
+    try {
+      while (p < next - 1) {
+        const uint8_t t = ds8(p);
+        if (t == 0x98) break;  // a comment: the rest of the line is its text
+        p = text::skip_token(t, uint16_t(p + 1));
+      }
+    } catch (const Error&) {
+      return fail("a token the tokenizer does not produce", rec);
+    }
+    if (p > next - 1) return fail("a token runs past the end of its line", rec);
+    rec = next;
+  }
+  if (g_prog.end != rec + 1) return fail("program end not after the end marker", rec);
   return true;
 }
 

@@ -5,7 +5,8 @@
 // working directory (drive C:) that is emptied between inputs. Every run
 // ends: a step budget stops programs that loop, and the exit sequence (also
 // reached when a key is awaited, as there is no keyboard input) throws back
-// to the target instead of ending the process.
+// to the target instead of ending the process. Machine-code routines have
+// an instruction budget, and doscmd runs nothing.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,8 @@ namespace tv::fuzz {
 
 // Statements one input may execute before its run is ended.
 inline constexpr uint64_t kStepBudget = 20000;
+// Instructions one machine-code routine may execute.
+inline constexpr uint64_t kInstructionBudget = 200000;
 
 // Thrown when the run is over: budget spent, or the exit sequence reached.
 struct RunOver {};
@@ -27,8 +30,19 @@ void fresh_interpreter();
 
 // Types one line (code page 932, without line end; longer lines are cut to
 // what the line editor accepts) and runs it through the command loop.
-// Returns false when the run is over.
+// Returns false when the run is over. Afterwards the program store is
+// checked (program_store_sound) and a damaged one aborts the process, as a
+// crash would.
 bool type_line(std::string_view line);
+
+// The program text is a chain of records from the program area, each link
+// leading forward to the next record, line numbers rising, the tokens of
+// each line ending at its carriage return, the program end right after the
+// end marker. Otherwise false, with what is wrong.
+bool program_store_sound(std::string& why);
+// Whether type_line checks the program store: while no statement can write
+// arbitrary memory.
+bool checking_program_store();
 
 // Appends what the interpreter writes to the screen (code page 932, a line
 // feed where the line editor hands over a line) to *out; nullptr stops it.

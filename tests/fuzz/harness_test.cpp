@@ -2,8 +2,12 @@
 // every input starts from the state start-up left.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include <stdlib.h>
+
+#include "core/machine.h"
 #include "exec/exec.h"
 #include "harness.h"
 #include "host/host.h"
@@ -81,6 +85,46 @@ TEST(FuzzHarness, FilesStayInTheWorkingDirectory) {
   EXPECT_TRUE(run({"10 print 1", "save \"P\""}));
   EXPECT_TRUE(run({"load \"P\""}));
   EXPECT_NE(g_out.find(tv::host::sj("ファイルがありません")), std::string::npos) << g_out;  // emptied between inputs
+}
+
+TEST(FuzzHarness, RoutinesHaveAnInstructionBudget) {
+  tv::fuzz::fresh_interpreter();
+  const uint8_t jump_to_itself[] = {0xEB, 0xFE};
+  tv::fuzz::write_file("L.TQB", jump_to_itself, sizeof jump_to_itself);
+  g_out.clear();
+  tv::fuzz::capture_output(&g_out);
+  EXPECT_TRUE(type_line("dim l%(199): bload \"l\", l%(): call l%(): print \"reached\""));
+  tv::fuzz::capture_output(nullptr);
+  EXPECT_NE(g_out.find(tv::host::sj("できません")), std::string::npos) << g_out;
+  EXPECT_EQ(g_out.find("reached"), std::string::npos) << g_out;
+}
+
+TEST(FuzzHarness, DoscmdRunsNothing) {
+  char tmpl[] = "/tmp/telvar-doscmd-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const std::string mark = std::string(tmpl) + "/ran";
+  std::string line = "doscmd \"touch " + mark + "\"";
+  run({line.c_str()});
+  EXPECT_FALSE(std::filesystem::exists(mark));
+  std::filesystem::remove_all(tmpl);
+}
+
+TEST(FuzzHarness, ProgramStoreCheck) {
+  EXPECT_TRUE(run({"10 print 1 : rem x", "20 *a : if 0 then goto 10", "5 a$ = \"q\"", "run"}));
+  std::string why;
+  EXPECT_TRUE(tv::fuzz::program_store_sound(why)) << why;
+  const uint16_t first = tv::kProgArea;
+  const uint16_t second = tv::ds16(first);
+  tv::ds16(uint16_t(second + 2), 3);  // line 10 numbered below line 5
+  EXPECT_FALSE(tv::fuzz::program_store_sound(why));
+  EXPECT_NE(why.find("rising"), std::string::npos) << why;
+  tv::ds16(uint16_t(second + 2), 10);
+  tv::ds8(uint16_t(second + 5), 0xF7);  // no token
+  EXPECT_FALSE(tv::fuzz::program_store_sound(why));
+  tv::ds8(uint16_t(second + 5), 0x99);
+  EXPECT_TRUE(tv::fuzz::program_store_sound(why)) << why;
+  tv::ds16(first, uint16_t(first + 3));  // a link backwards into its own record
+  EXPECT_FALSE(tv::fuzz::program_store_sound(why));
 }
 
 }  // namespace

@@ -10,6 +10,9 @@ Seeds come from the transcript tests (tests/transcripts/**/*.t):
   corpus/eval/          the token text of every print statement of those
                         programs (and of the typed print lines), after the
                         entry-point byte 0
+  corpus/data_file/     the data files (.TQD, .TXT) each case leaves or is
+                        given
+  corpus/machine_code/  the routine files (.TQB) the cases are given
 Dictionaries come from the keyword tables (src/text/keywords.cpp):
   line.dict             every written form of every keyword
   eval.dict             every keyword code as it stands in the token text,
@@ -69,6 +72,25 @@ def save_program(telvar, lines):
         return out
 
 
+def case_files(telvar, case):
+    """The files in the case's directory after it ran, by lower-case name."""
+    with tempfile.TemporaryDirectory() as tmp:
+        for fname, lines in case["files"].items():
+            with open(os.path.join(tmp, fname), "wb") as f:
+                f.write(b"".join(run_transcript.unescape(l) + b"\n" for l in run_transcript.trim_section(lines)))
+        inp = b"".join(run_transcript.unescape(l) + b"\n" for l in (case["input"] or []))
+        try:
+            subprocess.run([telvar, "--batch"] + case["args"], input=inp, capture_output=True, cwd=tmp, timeout=60)
+        except subprocess.TimeoutExpired:
+            pass
+        out = {}
+        for n in os.listdir(tmp):
+            p = os.path.join(tmp, n)
+            if os.path.isfile(p) and os.path.getsize(p) <= 4096:
+                out[n.lower()] = open(p, "rb").read()
+        return out
+
+
 def print_token_texts(image):
     """The token text after each print token of a binary program image."""
     out = []
@@ -115,10 +137,16 @@ def write_dict(path, entries):
 def main():
     telvar = os.path.abspath(sys.argv[1])
     corpus = os.path.join(HERE, "corpus")
-    for t in ("line", "program_file", "eval"):
+    targets = ("line", "program_file", "eval", "data_file", "machine_code")
+    for t in targets:
         empty(os.path.join(corpus, t))
     prints = set()
     for c in cases():
+        for n, data in case_files(telvar, c).items():
+            if n.endswith((".tqd", ".txt")):
+                put(os.path.join(corpus, "data_file"), data)
+            elif n.endswith(".tqb"):
+                put(os.path.join(corpus, "machine_code"), data)
         lines = [cp932(run_transcript.unescape(l)) for l in (c["input"] or [])]
         if not lines:
             continue
@@ -151,7 +179,7 @@ def main():
     write_dict(os.path.join(HERE, "line.dict"), spellings)
     write_dict(os.path.join(HERE, "eval.dict"), tokens)
     write_dict(os.path.join(HERE, "program_file.dict"), spellings + tokens)
-    for t in ("line", "program_file", "eval"):
+    for t in targets:
         print(t, len(os.listdir(os.path.join(corpus, t))), "seeds")
 
 

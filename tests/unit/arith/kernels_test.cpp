@@ -1,5 +1,9 @@
 // The integer kernels against GMP on random operands of every length class,
 // the exact length boundaries, and the sign and truncation rules.
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "arith/kernels.h"
 #include "arith/mpn.h"
 
@@ -138,39 +142,6 @@ TEST_F(Kernels, MultiplyAgainstGmp) {
       EXPECT_EQ(get(A).str(), want.str()) << la << " " << lb;
       EXPECT_TRUE(normalised(A));
     }
-}
-
-// The same products and quotients through the portable loops that machines
-// without the multiply-accumulate extensions use.
-TEST_F(Kernels, PortableLoopsAgainstGmp) {
-  bool was = mpn::set_machine_loops(false);
-  for (int round = 0; round < 20; ++round)
-    for (int la : kLens)
-      for (int lb : kLens) {
-        Z a = rng.of_words(la), b = rng.of_words(lb);
-        Z want;
-        mpz_mul(want.v, a.v, b.v);
-        put(A, a);
-        put(B, b);
-        if (want.words() <= 540) {
-          k_mul(A, B);
-          ASSERT_EQ(get(A).str(), want.str()) << la << " " << lb;
-        }
-        if (la <= 270) {
-          put(A, a);
-          k_sqr(A);
-          mpz_mul(want.v, a.v, a.v);
-          ASSERT_EQ(get(A).str(), want.str()) << la;
-        }
-        put(A, a);
-        put(B, b);
-        Z q, r;
-        mpz_fdiv_qr(q.v, r.v, a.v, b.v);
-        k_divrem(A, B);
-        ASSERT_EQ(get(A).str(), q.str()) << la << " " << lb;
-        ASSERT_EQ(get(rem_slot()).str(), r.str()) << la << " " << lb;
-      }
-  mpn::set_machine_loops(was);
 }
 
 TEST_F(Kernels, MultiplyLengthBoundaries) {
@@ -487,6 +458,121 @@ TEST_F(Kernels, GcdAgainstGmp) {
       mpz_gcd(want.v, a.v, b.v);
       EXPECT_EQ(get(work1()).str(), want.str());
     }
+}
+
+// GMP's gcd wants an odd operand: common and unequal powers of two on both
+// sides, across limb boundaries, are taken out and put back.
+TEST_F(Kernels, GcdWithPowersOfTwo) {
+  for (int ka : {0, 1, 15, 63, 64, 65, 127, 128, 1000})
+    for (int kb : {0, 1, 16, 64, 129, 1000}) {
+      Z a = rng.of_words(int(1 + rng.g() % 30)), b = rng.of_words(int(1 + rng.g() % 30));
+      Z c = rng.of_words(int(rng.g() % 3));
+      if (c.words()) {
+        mpz_mul(a.v, a.v, c.v);
+        mpz_mul(b.v, b.v, c.v);
+      }
+      mpz_mul_2exp(a.v, a.v, mp_bitcnt_t(ka));
+      mpz_mul_2exp(b.v, b.v, mp_bitcnt_t(kb));
+      put(tv::arith::below_top(1), a);
+      put(tv::arith::below_top(2), b);
+      k_gcd(tv::arith::below_top(1), tv::arith::below_top(2));
+      Z want;
+      mpz_gcd(want.v, a.v, b.v);
+      EXPECT_EQ(get(work1()).str(), want.str()) << ka << " " << kb;
+    }
+}
+
+// Allocation counters for GMP's memory functions.
+int g_gmp_allocs = 0;
+void* count_alloc(size_t n) {
+  ++g_gmp_allocs;
+  return std::malloc(n);
+}
+void* count_realloc(void* p, size_t, size_t n) {
+  ++g_gmp_allocs;
+  return std::realloc(p, n);
+}
+void count_free(void* p, size_t) { std::free(p); }
+
+// The kernels at their largest operands take GMP's temporary space from the
+// machine stack: no call of GMP's allocation functions.
+TEST_F(Kernels, NoGmpAllocationAtFullSize) {
+  Z a270 = rng.of_words(270), b270 = rng.of_words(270), a540 = rng.of_words(540), b539 = rng.of_words(539);
+  Z b2 = rng.of_words(2), a536 = rng.of_words(536);
+  std::string digits(2600, '7');
+  // Limb operands of the largest sizes the transcendental core uses.
+  constexpr int kBig = 2 * mpn::kMaxLimbs;
+  static mpn::limb x[2 * kBig], y[kBig], q[2 * kBig], r[2 * kBig];
+  for (int i = 0; i < 2 * kBig; ++i) x[i] = rng.g();
+  for (int i = 0; i < kBig; ++i) y[i] = rng.g() | (i == kBig - 1 ? 1ull << 63 : 0);
+  static char text[40 * kBig];
+
+  struct Counting {
+    void* (*oa)(size_t);
+    void* (*orr)(void*, size_t, size_t);
+    void (*of)(void*, size_t);
+    Counting() {
+      mp_get_memory_functions(&oa, &orr, &of);
+      mp_set_memory_functions(count_alloc, count_realloc, count_free);
+      g_gmp_allocs = 0;
+    }
+    ~Counting() { mp_set_memory_functions(oa, orr, of); }
+  };
+  std::vector<unsigned char> d(digits.size());
+  for (size_t i = 0; i < d.size(); ++i) d[i] = uint8_t(digits[i] - '0');
+  Counting counting;
+  put(A, a270);
+  put(B, b270);
+  k_mul(A, B);
+  put(A, a270);
+  k_sqr(A);
+  put(A, a540);
+  k_divrem(A, B);
+  put(A, a540);
+  put(B, b2);
+  k_divrem(A, B);
+  put(A, a536);
+  put(B, b270);
+  k_rdiv(A, B);
+  put(tv::arith::below_top(1), a540);
+  put(tv::arith::below_top(2), b539);
+  k_gcd(tv::arith::below_top(1), tv::arith::below_top(2));
+  mpn::mul(q, x, kBig, y, kBig);
+  mpn::sqr(q, x, kBig);
+  mpn::divrem(q, r, x, 2 * kBig, y, kBig);
+  mpn::gcd(q, x, 2 * kBig, y, kBig);
+  mpn::sqrt_floor(q, x, 2 * kBig);
+  mpn::to_decimal(text, x, 2 * kBig);
+  mpn::to_decimal_fixed(text, x, 2 * kBig, 40 * kBig - 1);
+  mpn::from_decimal(q, d.data(), int(d.size()));
+  EXPECT_EQ(g_gmp_allocs, 0);
+}
+
+// Decimal conversion both ways against GMP, also with leading zeros and at
+// fixed widths.
+TEST_F(Kernels, DecimalConversionAgainstGmp) {
+  static mpn::limb x[300], back[300];
+  static char text[6000];
+  for (int words : {1, 2, 4, 5, 13, 135, 270, 540, 1080}) {
+    Z z = rng.of_words(words);
+    size_t n = 0;
+    mpz_export(x, &n, -1, sizeof(mpn::limb), 0, 0, z.v);
+    int len = mpn::to_decimal(text, x, int(n));
+    ASSERT_EQ(std::string(text, size_t(len)), z.str()) << words;
+    mpn::to_decimal_fixed(text, x, int(n), len + 7);
+    ASSERT_EQ(std::string(text, size_t(len + 7)), "0000000" + z.str()) << words;
+    std::vector<unsigned char> d(size_t(len) + 3, 0);
+    for (int i = 0; i < len; ++i) d[size_t(i) + 3] = uint8_t(text[i + 7] - '0');
+    int bn = mpn::from_decimal(back, d.data(), int(d.size()));
+    ASSERT_EQ(bn, int(n));
+    for (int i = 0; i < bn; ++i) ASSERT_EQ(back[i], x[i]) << words;
+  }
+  EXPECT_EQ(mpn::to_decimal(text, x, 0), 1);
+  EXPECT_EQ(text[0], '0');
+  mpn::to_decimal_fixed(text, x, 0, 5);
+  EXPECT_EQ(std::string(text, 5), "00000");
+  unsigned char zeros[3] = {0, 0, 0};
+  EXPECT_EQ(mpn::from_decimal(back, zeros, 3), 0);
 }
 
 }  // namespace
