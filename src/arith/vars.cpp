@@ -195,7 +195,6 @@ void bind_program_and_line() {
 
 void unbind_variables() { unbind_program(); }
 
-uint8_t g_block_active = 0;
 
 void clear_variables() {
   g_block_active = 0;

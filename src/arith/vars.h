@@ -173,7 +173,7 @@ uint32_t array_units(uint8_t tok, uint16_t para);
 // Block-active flag: set while an array block operation runs (a second one
 // started meanwhile fails); cleared with the variables and by the run-state
 // reset. 1: the operation began in a program line, 2: in a typed line.
-extern uint8_t g_block_active;
+inline constexpr uint8_t& g_block_active = g_state.block_active;
 
 // `dim` of the array whose token is at tp, with its one to three bounds and
 // the ")"; tp after it.

@@ -159,6 +159,7 @@ struct State {
   uint16_t modulus = 0;      // modulus of the polynomial arithmetic
   uint16_t data_ptr = 0;     // `read`: next data item (0: from the program start)
   bool in_data = false;      // `read`: data_ptr is inside a data statement
+  uint8_t block_active = 0;  // an array block operation runs: 1 from a program line, 2 typed
 
   // funcs/
   OutChars out;
