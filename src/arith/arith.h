@@ -277,7 +277,7 @@ struct Hooks {
   void (*variables_cleared)() = nullptr;
   // The item list of a print statement at tp written to the destinations of
   // mask, with the using settings reset for it; both are restored after it
-  // (exec/print.cpp; for `print #` of the data files).
+  // (exec/print.cpp; for `print #` of the data files and gprint).
   void (*print_items)(uint8_t mask) = nullptr;
 };
 inline Hooks g_hooks;

@@ -195,10 +195,6 @@ void print_items(uint8_t mask) {
   console::g_out_mask = saved_mask;
 }
 
-}  // namespace tv::arith
-
-namespace tv::exec {
-
 void stmt_lprint() { print_statement(true); }
 
 }  // namespace tv::exec

@@ -5,6 +5,7 @@
 
 #include "arith/arith.h"
 #include "console/console.h"
+#include "console/graphics_hooks.h"
 #include "host/host.h"
 #include "core/tokens.h"
 #include "core/error.h"
@@ -475,7 +476,10 @@ namespace tv::text {
 
 void stmt_list() { text::list_command(false); }
 void stmt_llist() { text::list_command(true); }
-void stmt_edit() { text::edit_command(); }
+void stmt_edit() {
+  console::leave_graphics();  // edit ends graphics mode
+  text::edit_command();
+}
 void stmt_delete() { text::delete_command(); }
 void stmt_renum() { text::renum_command(); }
 void stmt_new() { text::new_command(); }
