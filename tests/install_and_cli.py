@@ -53,7 +53,7 @@ def main():
             fail(f"--help: status {r.returncode}, stderr {r.stderr!r}")
         for word in ["--batch", "-q", "--screen=", "--dump-screen=", "--dump-graphics=", "--window",
                      "--help", "--version", "TELVAR_DRIVES", "TELVAR_PRINTER", "TELVAR_CLOCK",
-                     "TELVAR_EMS"]:
+                     "TELVAR_EMS", "TELVAR_UNIFONT"]:
             if word not in r.stdout:
                 fail("--help does not mention " + word)
         man = open(os.path.join(prefix, "share/man/man1/telvar.1"), encoding="utf-8").read()
