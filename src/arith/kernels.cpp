@@ -166,6 +166,14 @@ void k_sqr(Addr dst) {
   if (h == 0) return;
   int n = len_of(h);
   if (n > 2 && 2 * n > kMaxWords) raise(Err::TooLarge);
+  if (n <= 2) {
+    // Below 2^32: the square in 64 bits.
+    limb a = 0;
+    detail::load_words(dst + 2, n, &a);
+    limb r = a * a;
+    finish_product(dst, &r, 1, is_real(h) ? 2 : 0, 0);
+    return;
+  }
   int an = detail::load(dst, g_a);
   mpn::sqr(g_r, g_a, an);
   finish_product(dst, g_r, 2 * an, is_real(h) ? 2 : 0, 0);

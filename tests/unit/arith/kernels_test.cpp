@@ -268,6 +268,23 @@ TEST_F(Kernels, SquareAgainstGmp) {
   mpz_mul(want.v, a.v, a.v);
   mpz_tdiv_q_2exp(want.v, want.v, 64);
   EXPECT_EQ(get(A).str(), want.str());
+  // Short operands, integer and real, at points that keep some words of the
+  // square or none.
+  for (int point : {1, 2, 4})
+    for (int l : {1, 2, 3})
+      for (int real = 0; real < 2; ++real) {
+        tv::arith::set_point(point);
+        Z x = rng.of_words(l, rng.g() & 1);
+        put(A, x, real ? kReal : 0);
+        k_sqr(A);
+        Z w;
+        mpz_mul(w.v, x.v, x.v);
+        if (real) mpz_tdiv_q_2exp(w.v, w.v, mp_bitcnt_t(16 * point));
+        EXPECT_EQ(get(A).str(), w.str()) << point << " " << l << " " << real;
+        EXPECT_TRUE(normalised(A));
+        EXPECT_EQ(tv::rd16(A) & kReal, mpz_sgn(w.v) && real ? kReal : 0);
+      }
+  tv::arith::set_point(4);
 }
 
 // Euclidean quotient and remainder: 0 <= r < |d| and a = q d + r.
