@@ -190,7 +190,23 @@ void k_divrem(Addr dst, Addr divisor) {
   int an = detail::load(dst, g_a);
   int bn = detail::load(divisor, g_b);
   int qn = 0, rn;
-  if (an < bn || (an == bn && mpn::cmp_n(g_a, g_b, an) < 0)) {
+  if (an == 1 && bn == 1) {
+    // One limb by one limb: the processor's division.
+    g_r[0] = g_a[0] / g_b[0];
+    g_r[kLimbs] = g_a[0] % g_b[0];
+    qn = rn = 1;
+  } else if (an == 2 && bn <= 2) {
+    // Two limbs by one or two: in 128 bits.
+    using u128 = unsigned __int128;
+    u128 x = (u128(g_a[1]) << 64) | g_a[0];
+    u128 y = bn == 2 ? (u128(g_b[1]) << 64) | g_b[0] : u128(g_b[0]);
+    u128 qq = x / y, rr = x - qq * y;
+    g_r[0] = limb(qq);
+    g_r[1] = limb(qq >> 64);
+    g_r[kLimbs] = limb(rr);
+    g_r[kLimbs + 1] = limb(rr >> 64);
+    qn = rn = 2;
+  } else if (an < bn || (an == bn && mpn::cmp_n(g_a, g_b, an) < 0)) {
     mpn::copy(g_r + kLimbs, g_a, an);
     rn = an;
   } else {

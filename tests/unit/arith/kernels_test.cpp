@@ -312,6 +312,29 @@ TEST_F(Kernels, DivideEuclideanSigns) {
   }
 }
 
+// Dividends and divisors of one and two limbs (up to 8 words) take the
+// processor's division: every length pair and sign, with exact quotients,
+// equal operands and a divisor above the dividend among them.
+TEST_F(Kernels, DivideShortOperandsAgainstGmp) {
+  for (int round = 0; round < 12; ++round)
+    for (int la = 1; la <= 9; ++la)
+      for (int lb = 1; lb <= 9; ++lb) {
+        Z a = rng.of_words(la, rng.g() & 1), d = rng.of_words(lb, rng.g() & 1);
+        if (round == 1 && la >= lb) mpz_mul(a.v, d.v, rng.of_words(1 + (la - lb) / 2).v);
+        if (round == 2) mpz_set(a.v, d.v);
+        if (a.words() > 540) continue;
+        put(A, a);
+        put(B, d);
+        k_divrem(A, B);
+        Z q, r;
+        euclid(a, d, q, r);
+        ASSERT_EQ(get(A).str(), q.str()) << la << " " << lb << " " << round;
+        ASSERT_EQ(get(rem_slot()).str(), r.str()) << la << " " << lb << " " << round;
+        EXPECT_TRUE(normalised(A));
+        EXPECT_TRUE(normalised(rem_slot()));
+      }
+}
+
 TEST_F(Kernels, DivideAgainstGmp) {
   for (int la : kLens)
     for (int lb : kLens) {
