@@ -312,6 +312,33 @@ TEST_F(Kernels, DivideEuclideanSigns) {
   }
 }
 
+// Factors of one and two limbs (up to 8 words) are multiplied without a
+// call: every length pair and sign, reals among them.
+TEST_F(Kernels, MultiplyShortOperandsAgainstGmp) {
+  for (int round = 0; round < 12; ++round)
+    for (int la = 1; la <= 9; ++la)
+      for (int lb = 1; lb <= 9; ++lb) {
+        Z a = rng.of_words(la, rng.g() & 1), b = rng.of_words(lb, rng.g() & 1);
+        if (round == 1) {  // all ones
+          mpz_ui_pow_ui(a.v, 2, mp_bitcnt_t(16 * la));
+          mpz_sub_ui(a.v, a.v, 1);
+          mpz_ui_pow_ui(b.v, 2, mp_bitcnt_t(16 * lb));
+          mpz_sub_ui(b.v, b.v, 1);
+        }
+        bool real = round >= 10;
+        put(A, a, real ? kReal : 0);
+        put(B, b);
+        k_mul(A, B);
+        Z want;
+        mpz_mul(want.v, a.v, b.v);
+        ASSERT_EQ(get(A).str(), want.str()) << la << " " << lb << " " << round;
+        EXPECT_TRUE(normalised(A));
+        if (real && mpz_sgn(want.v)) {
+          EXPECT_EQ(tv::rd16(A) & kReal, kReal);
+        }
+      }
+}
+
 // Dividends and divisors of one and two limbs (up to 8 words) take the
 // processor's division: every length pair and sign, with exact quotients,
 // equal operands and a divisor above the dividend among them.
