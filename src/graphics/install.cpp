@@ -3,6 +3,7 @@
 
 #include "console/console.h"
 #include "graphics/graphics.h"
+#include "graphics/internal.h"
 #include "host/font.h"
 
 namespace tv::graphics {
@@ -14,6 +15,7 @@ void install() {
   host::font::query();
   install_primitives();
   console::set_output_sink(console::kToGraphics, draw_char);
+  console::set_graphics_copy(hardcopy);
 }
 
 }  // namespace tv::graphics
