@@ -736,6 +736,13 @@ void op_pow() {
   static uint16_t e[kMaxWords + 4];
   int k = len_of(hr);
   for (int i = 0; i < k; ++i) e[i] = rd16(Rt + 2 + 2u * uint32_t(i));
+  // A literal poked or loaded out of normal form may carry zero top words:
+  // the powering needs a nonzero top word, and all-zero words are 0.
+  while (k > 0 && e[k - 1] == 0) --k;
+  if (k == 0) {
+    set_small(L, 1);
+    return;
+  }
   if (hr & kSign) {
     // x ^ -n = (1 // x) ^ n
     copy_number(Rt, L);

@@ -53,6 +53,10 @@ extern State g_gs;
 void ensure_graphics();
 // Selects a mode (already checked) and resets the whole state.
 void enter_graphics(int mode);
+// The graphics hardcopy of copy 2 and 3 (installed in the console): while
+// graphics mode is active the displayed planes go to the printer as a bit
+// image and the result is true.
+bool hardcopy();
 // Back to the start-up text mode and the text screen settings.
 void leave_graphics();
 bool valid_mode(int mode);
