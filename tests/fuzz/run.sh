@@ -5,9 +5,9 @@
 #   tests/fuzz/run.sh [seconds per target] [target ...]
 #
 # Any crash, sanitizer report, leak, timeout (20 s) or out-of-memory fails
-# the run; the input that caused it is printed in base64 (an input slower
-# than 10 s is only shown) (decode it with
-# `base64 -d > input` and replay it with build/replay_<target> input). The
+# the run; the input that caused it is printed in base64 (decode it with
+# `base64 -d > input` and replay it with build/replay_<target> input); an
+# input slower than 10 s is only shown. The
 # corpus grown during the run stays in build-fuzz/corpus/<target>/, outside
 # the repository. FUZZ_JOBS (default 1) runs that many targets at once.
 set -uo pipefail
