@@ -171,6 +171,9 @@ void k_divrem(Addr dst, Addr divisor) {
   }
   int an = detail::load(dst, g_a);
   int bn = detail::load(divisor, g_b);
+  // A header that is not zero over a zero magnitude (a Number poked into
+  // memory, not one the arithmetic made) is still zero.
+  if (bn == 0) raise(Err::DivZero);
   int qn = 0, rn;
   if (an < bn || (an == bn && mpn::cmp_n(g_a, g_b, an) < 0)) {
     mpn::copy(g_r + kLimbs, g_a, an);
