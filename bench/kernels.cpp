@@ -1,8 +1,11 @@
-// The integer kernels against GMP on the same operands, in one run:
-// multiplication of two 270-word integers, division of a 540-word by a
-// 270-word integer, squaring a 270-word integer and conversion of a 540-word
-// integer to decimal text. After the runs the ratios (ours / GMP) are printed
-// with their goals.
+// The integer kernels against GMP's mpn layer on the same operands, at
+// sizes from 2 to 540 words: multiplication of two n-word integers, squaring
+// an n-word integer, division of a 2n-word by an n-word integer, and the
+// conversion of an n-word integer to decimal text. The kernels' figures
+// include what they do around GMP (reading the Numbers from simulated
+// memory, the checks, the sign rules, storing the result and, for the
+// division, the remainder). After the runs the ratios (kernel / GMP) are
+// printed for every size.
 #include <benchmark/benchmark.h>
 #include <gmp.h>
 
@@ -22,26 +25,19 @@ namespace {
 
 using namespace tv::arith;
 
-struct Operands {
-  std::vector<uint16_t> a270, b270, a540;
-  mpz_t za540;
-  Operands() {
-    std::mt19937_64 g(2024);
-    auto fill = [&](std::vector<uint16_t>& v, int n) {
-      v.resize(size_t(n));
-      for (auto& w : v) w = uint16_t(g());
-      v.back() |= 0x8000;
-    };
-    fill(a270, 270);
-    fill(b270, 270);
-    fill(a540, 540);
-    mpz_init(za540);
-    mpz_import(za540, a540.size(), -1, 2, 0, 0, a540.data());
-  }
-};
-const Operands& ops() {
-  static Operands o;
-  return o;
+std::vector<uint16_t> random_words(int n, unsigned seed) {
+  std::mt19937_64 g(seed);
+  std::vector<uint16_t> v(static_cast<size_t>(n));
+  for (auto& w : v) w = uint16_t(g());
+  v.back() |= 0x8000;
+  return v;
+}
+
+// The same value as limbs for GMP.
+std::vector<mp_limb_t> limbs(const std::vector<uint16_t>& w) {
+  std::vector<mp_limb_t> l((w.size() + 3) / 4, 0);
+  std::memcpy(l.data(), w.data(), w.size() * 2);
+  return l;
 }
 
 void put(Addr a, const std::vector<uint16_t>& w) {
@@ -62,88 +58,103 @@ struct Stack {
   }
 };
 
-void BM_mul270_ours(benchmark::State& st) {
+void BM_mul_ours(benchmark::State& st) {
+  int n = int(st.range(0));
   Stack s;
-  put(s.saved, ops().a270);
-  put(s.y, ops().b270);
+  put(s.saved, random_words(n, 1));
+  put(s.y, random_words(n, 2));
   for (auto _ : st) {
     copy_number(s.x, s.saved);
     k_mul(s.x, s.y);
     benchmark::DoNotOptimize(tv::g_mem[s.x]);
   }
 }
-void BM_mul270_gmp(benchmark::State& st) {
-  mp_limb_t a[68] = {}, b[68] = {}, r[136];
-  std::memcpy(a, ops().a270.data(), 540);
-  std::memcpy(b, ops().b270.data(), 540);
+void BM_mul_gmp(benchmark::State& st) {
+  int n = int(st.range(0));
+  auto a = limbs(random_words(n, 1)), b = limbs(random_words(n, 2));
+  std::vector<mp_limb_t> r(2 * a.size());
   for (auto _ : st) {
-    mpn_mul_n(r, a, b, 68);
+    mpn_mul_n(r.data(), a.data(), b.data(), mp_size_t(a.size()));
     benchmark::DoNotOptimize(r[0]);
   }
 }
 
-void BM_div540by270_ours(benchmark::State& st) {
+void BM_sqr_ours(benchmark::State& st) {
+  int n = int(st.range(0));
   Stack s;
-  put(s.saved, ops().a540);
-  put(s.y, ops().b270);
-  for (auto _ : st) {
-    copy_number(s.x, s.saved);
-    k_divrem(s.x, s.y);
-    benchmark::DoNotOptimize(tv::g_mem[s.x]);
-  }
-}
-void BM_div540by270_gmp(benchmark::State& st) {
-  mp_limb_t a[135] = {}, b[68] = {}, q[68], r[68];
-  std::memcpy(a, ops().a540.data(), 1080);
-  std::memcpy(b, ops().b270.data(), 540);
-  for (auto _ : st) {
-    mpn_tdiv_qr(q, r, 0, a, 135, b, 68);
-    benchmark::DoNotOptimize(q[0]);
-  }
-}
-
-void BM_sqr270_ours(benchmark::State& st) {
-  Stack s;
-  put(s.saved, ops().a270);
+  put(s.saved, random_words(n, 3));
   for (auto _ : st) {
     copy_number(s.x, s.saved);
     k_sqr(s.x);
     benchmark::DoNotOptimize(tv::g_mem[s.x]);
   }
 }
-void BM_sqr270_gmp(benchmark::State& st) {
-  mp_limb_t a[68] = {}, r[136];
-  std::memcpy(a, ops().a270.data(), 540);
+void BM_sqr_gmp(benchmark::State& st) {
+  int n = int(st.range(0));
+  auto a = limbs(random_words(n, 3));
+  std::vector<mp_limb_t> r(2 * a.size());
   for (auto _ : st) {
-    mpn_sqr(r, a, 68);
+    mpn_sqr(r.data(), a.data(), mp_size_t(a.size()));
     benchmark::DoNotOptimize(r[0]);
   }
 }
 
-void BM_dec540_ours(benchmark::State& st) {
+void BM_div_ours(benchmark::State& st) {
+  int n = int(st.range(0));
   Stack s;
-  put(s.x, ops().a540);
+  put(s.saved, random_words(2 * n, 4));
+  put(s.y, random_words(n, 5));
   for (auto _ : st) {
-    int n = tv::funcs::digits_of(s.x);
-    benchmark::DoNotOptimize(n);
+    copy_number(s.x, s.saved);
+    k_divrem(s.x, s.y);
+    benchmark::DoNotOptimize(tv::g_mem[s.x]);
   }
 }
-void BM_dec540_gmp(benchmark::State& st) {
-  static char buf[4000];
+void BM_div_gmp(benchmark::State& st) {
+  int n = int(st.range(0));
+  auto a = limbs(random_words(2 * n, 4)), b = limbs(random_words(n, 5));
+  std::vector<mp_limb_t> q(a.size() - b.size() + 1), r(b.size());
   for (auto _ : st) {
-    mpz_get_str(buf, 10, ops().za540);
-    benchmark::DoNotOptimize(buf[0]);
+    mpn_tdiv_qr(q.data(), r.data(), 0, a.data(), mp_size_t(a.size()), b.data(), mp_size_t(b.size()));
+    benchmark::DoNotOptimize(q[0]);
   }
 }
 
-BENCHMARK(BM_mul270_ours);
-BENCHMARK(BM_mul270_gmp);
-BENCHMARK(BM_div540by270_ours);
-BENCHMARK(BM_div540by270_gmp);
-BENCHMARK(BM_sqr270_ours);
-BENCHMARK(BM_sqr270_gmp);
-BENCHMARK(BM_dec540_ours);
-BENCHMARK(BM_dec540_gmp);
+void BM_dec_ours(benchmark::State& st) {
+  int n = int(st.range(0));
+  Stack s;
+  put(s.x, random_words(n, 6));
+  for (auto _ : st) {
+    int d = tv::funcs::digits_of(s.x);
+    benchmark::DoNotOptimize(d);
+  }
+}
+void BM_dec_gmp(benchmark::State& st) {
+  int n = int(st.range(0));
+  mpz_t z;
+  mpz_init(z);
+  auto w = random_words(n, 6);
+  mpz_import(z, w.size(), -1, 2, 0, 0, w.data());
+  static char buf[4000];
+  for (auto _ : st) {
+    mpz_get_str(buf, 10, z);
+    benchmark::DoNotOptimize(buf[0]);
+  }
+  mpz_clear(z);
+}
+
+void sizes(benchmark::internal::Benchmark* b, int top) {
+  for (int n : {2, 4, 8, 16, 32, 68, 135, 270, 540})
+    if (n <= top) b->Arg(n);
+}
+BENCHMARK(BM_mul_ours)->Apply([](auto* b) { sizes(b, 270); });
+BENCHMARK(BM_mul_gmp)->Apply([](auto* b) { sizes(b, 270); });
+BENCHMARK(BM_sqr_ours)->Apply([](auto* b) { sizes(b, 270); });
+BENCHMARK(BM_sqr_gmp)->Apply([](auto* b) { sizes(b, 270); });
+BENCHMARK(BM_div_ours)->Apply([](auto* b) { sizes(b, 270); });
+BENCHMARK(BM_div_gmp)->Apply([](auto* b) { sizes(b, 270); });
+BENCHMARK(BM_dec_ours)->Apply([](auto* b) { sizes(b, 540); });
+BENCHMARK(BM_dec_gmp)->Apply([](auto* b) { sizes(b, 540); });
 
 // Console output plus the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -155,18 +166,22 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    struct Goal {
-      const char* name;
-      double goal;
-    };
-    const Goal goals[] = {{"mul270", 1.5}, {"div540by270", 2.0}, {"sqr270", 1.5}, {"dec540", 3.0}};
-    std::printf("\nratio to GMP (ours / GMP, goal):\n");
-    for (const auto& g : goals) {
-      std::string b = std::string("BM_") + g.name;
-      auto o = times.find(b + "_ours"), m = times.find(b + "_gmp");
-      if (o == times.end() || m == times.end()) continue;
-      double r = o->second / m->second;
-      std::printf("  %-12s %5.2f  (goal %.1f)%s\n", g.name, r, g.goal, r <= g.goal ? "" : "  over goal");
+    std::printf("\nratio to GMP (kernel / GMP) by operand words:\n%-6s", "words");
+    const char* ops[] = {"mul", "sqr", "div", "dec"};
+    for (const char* op : ops) std::printf(" %7s", op);
+    std::printf("\n");
+    for (int n : {2, 4, 8, 16, 32, 68, 135, 270, 540}) {
+      std::printf("%-6d", n);
+      for (const char* op : ops) {
+        std::string arg = "/" + std::to_string(n);
+        auto o = times.find(std::string("BM_") + op + "_ours" + arg);
+        auto m = times.find(std::string("BM_") + op + "_gmp" + arg);
+        if (o == times.end() || m == times.end())
+          std::printf(" %7s", "-");
+        else
+          std::printf(" %7.2f", o->second / m->second);
+      }
+      std::printf("\n");
     }
   }
 };

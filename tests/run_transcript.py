@@ -26,7 +26,8 @@ for the run. A section "--- printer" after the output gives the expected
 content of the printer file (telvar.prn in the start directory): the bytes
 read as code page 932, carriage return and line feed pairs as line ends,
 the escape byte written "\\e" and any other byte below 32, or any byte that
-is not code page 932 text, as "\\xHH".
+is not code page 932 text, as "\\xHH"; output that stops inside a line
+compares as if a line end followed.
 """
 import os
 import re
@@ -176,6 +177,8 @@ def main():
                 want = "".join(l + "\n" for l in trim_section(c["printer"]))
                 prn = os.path.join(tmp, "telvar.prn")
                 pgot = printer_text(open(prn, "rb").read()) if os.path.exists(prn) else ""
+                if pgot and not pgot.endswith("\n"):
+                    pgot += "\n"  # output that stops inside a line compares as a whole line
                 if pgot != want:
                     ok = False
                     print(f"--- case '{c['name']}': printer output differs")

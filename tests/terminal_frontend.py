@@ -10,10 +10,12 @@ terminals, unknown and broken sequences, the break key on a running
 program, live output of a one-line loop, colours and reverse video, the
 insert cursor shape, characters outside code page 932, a terminal smaller
 and larger than the screen, the scrollback, a large paste and invalid
-UTF-8, a non-UTF-8 locale, and the terminal modes after fatal signals.
+UTF-8, a non-UTF-8 locale, doscmd, a terminal without cursor addressing,
+and the terminal modes after fatal signals.
 
 Skipped (exit status 77) when tmux is not installed."""
 import os
+import random
 import shutil
 import subprocess
 import sys
@@ -132,10 +134,17 @@ def control_keys():
         # Ctrl-J is one row down (the column stays); Enter takes the line.
         p.keys("C-j", "W")
         p.wait_row(1, "  W")
-        # Ctrl-Z (roll forward) and Ctrl-\ (keyword help, whose window the
-        # next key removes) do not suspend or quit: typing goes on.
-        p.keys("C-z", "C-\\", "Escape", "V")
+        # Ctrl-Z (roll forward) does not suspend: typing goes on.
+        p.keys("C-z", "V")
         p.wait_row(1, "  WV")
+        # Ctrl-\ is the keyword help key, not SIGQUIT: the help for the word
+        # at the cursor shows, and any key takes it away.
+        p.keys("C-l")
+        p.text("print")
+        p.keys("C-\\")
+        p.wait(lambda s: "| print 式" in s, "the help for print")
+        p.text("x")
+        p.wait(lambda s: "+--" not in s, "the help gone")
         p.keys("C-l")
         p.text("print 6*7")
         p.keys("Enter")
@@ -202,7 +211,6 @@ def break_and_live_output():
         p.text("run")
         p.keys("Enter")
         p.wait_row(1, "run")
-        time.sleep(0.2)  # the loop runs
         t = time.time()
         p.keys("C-c")
         p.wait_text("Break in 10", timeout=2.0)
@@ -335,6 +343,22 @@ def large_paste():
         p.tmux("paste-buffer")
         p.keys("Escape")
         p.sync()
+        # Random bytes (no Enter, no break key) and broken escape sequences.
+        rng = random.Random(20270103)
+        junk = bytearray()
+        pieces = [b"\x1b[", b"\x1b[1;", b"\x1bO", b"\x1b]0;", b"\x1b[<64;1", b"\x1b[M", b"\xe6\xbc",
+                  b"\xf0\x9f", b"\x1b\x1b"]
+        for _ in range(3000):
+            if rng.random() < 0.05:
+                junk += rng.choice(pieces)
+            else:
+                b = rng.randrange(256)
+                if b not in (0x0A, 0x0D, 0x03, 0x1B):
+                    junk.append(b)
+        for i in range(0, len(junk), 200):
+            p.hex(bytes(junk[i:i + 200]))
+        p.keys("Escape")
+        p.sync()
         p.text("print 7")
         p.keys("Enter")
         p.wait_row(1, " 7", timeout=30)
@@ -354,6 +378,43 @@ def non_utf8_locale():
         msg = open(err).read()
         if "not UTF-8" not in msg or msg.count("\n") != 1:
             raise AssertionError(f"no single note on standard error: {msg!r}")
+    finally:
+        p.close()
+
+
+@case
+def doscmd_gives_the_terminal_back():
+    p = telvar()
+    try:
+        p.text('doscmd "stty -a; sleep 0.3"')
+        p.keys("Enter")
+        s = p.wait_text("speed ")
+        words = " ".join(s.split()).split(" ")
+        if "icanon" not in words or "isig" not in words:
+            raise AssertionError(f"the shell got the raw modes:\n{s}")
+        # doscmd clears the window and hides the key line afterwards.
+        p.wait(lambda t: t.split("\n")[0].startswith("OK") and "speed" not in t, "the screen back")
+        if p.value("#{alternate_on}") != "1":
+            raise AssertionError("alternate screen not back")
+        p.keys("C-l")
+        p.text("abc")
+        p.keys("C-s", "X")
+        p.wait_row(0, "abX")
+    finally:
+        p.close()
+
+
+@case
+def dumb_terminal_line_mode():
+    p = Pane(f"sh -c '{TELVAR} -q; echo status=$?; sleep 60'", env={"TERM": "dumb"})
+    try:
+        p.wait_text("line mode")
+        p.wait_text("OK")
+        p.text("print 6*7")
+        p.keys("Enter")
+        p.wait_text(" 42\nOK")
+        p.keys("C-d")
+        p.wait_text("status=0")
     finally:
         p.close()
 
@@ -396,6 +457,30 @@ def sighup_restores_terminal():
     signal_case("HUP")
 
 
+@case
+def sigabrt_and_sigterm_restore_terminal():
+    signal_case("ABRT")
+    signal_case("TERM")
+
+
+@case
+def doscmd_shell():
+    p = telvar()
+    try:
+        # The command's output shows on the terminal while it runs; after it
+        # the front end takes the terminal back and keys reach the editor.
+        p.text('doscmd "echo from-shell; sleep 1"')
+        p.keys("Enter")
+        p.wait_text("from-shell")
+        p.wait_text("OK")
+        p.keys("C-l")
+        p.text("print 6*7")
+        p.keys("Enter")
+        p.wait_row(1, " 42")
+    finally:
+        p.close()
+
+
 def main():
     global TELVAR, TMP
     if not shutil.which("tmux"):
@@ -407,7 +492,10 @@ def main():
         TMP = d
         cases = [control_keys, escape_sequences, break_and_live_output, colours, insert_cursor_shape,
                  outside_code_page_932, resize, scrollback, large_paste, non_utf8_locale,
-                 sigquit_restores_terminal, sigsegv_restores_terminal, sighup_restores_terminal]
+                 doscmd_gives_the_terminal_back, dumb_terminal_line_mode,
+                 sigquit_restores_terminal, sigsegv_restores_terminal, sighup_restores_terminal,
+                 sigabrt_and_sigterm_restore_terminal,
+                 doscmd_shell]
         for c in cases:
             if not only or c.__name__ in only:
                 c()

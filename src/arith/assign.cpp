@@ -101,87 +101,55 @@ Addr part_value() {
 
 namespace {
 
-// The fast path reads the tokens of its statement through a pointer: a
-// statement that starts below the remainder slot cannot reach the end of the
-// data segment with the few tokens it looks at (three variable tokens of at
-// most 257 bytes and a few more), so the offsets need no wrapping.
-constexpr uint16_t kFastTextEnd = kRemSlot;
-
-// A bound simple variable token at t: its entry, and the position after it.
-inline bool bound_var_at(const uint8_t* t, uint16_t& ref, const uint8_t*& end) {
-  if (!is_simple_var_token(t[0]) || t[2] >= kBoundLimit) return false;
-  uint16_t be;  // the entry offset, high byte first, below the case flag
-  std::memcpy(&be, t + 2, 2);
-  ref = uint16_t(__builtin_bswap16(be) & 0x0FFF);
-  end = t + 2 + t[1];
-  return true;
-}
-
-// The value of the simple operand at t when it is an integer of at most
-// three words: a short variable, a long or extra-long variable holding such
-// an integer, a zero or one-word literal. end: the position after it. The
-// value is what + and - read from the pushed operand.
-inline bool small_operand(const uint8_t* t, const uint8_t*& end, int64_t& v) {
-  uint16_t ref;
-  if (!bound_var_at(t, ref, end)) {
-    if (t[0] == 0xF1) {
-      uint16_t w;
-      std::memcpy(&w, t + 1, 2);
-      v = w;
-      end = t + 3;
-      return true;
-    }
-    if (t[0] == 0xF0) {
-      v = 0;
-      end = t + 1;
-      return true;
-    }
-    return false;
-  }
-  uint16_t w = entry_value(ref);
-  if (t[0] == kShortVar) {
-    v = (w & kSign) ? -int64_t(w & 0x7FFF) : int64_t(w);
-    return true;
-  }
-  const uint8_t* a = g_mem + para_lin(w);
-  uint16_t h;
-  std::memcpy(&h, a, 2);
-  if (!is_small_int(h)) return false;
-  uint64_t m = small_magnitude(a, h);
-  v = (h & kSign) ? -int64_t(m) : int64_t(m);
-  return true;
-}
-
-// v = a + b and v = a - b for a bound simple variable v and two small
-// operands (above) before the end of the expression: the sum is computed
-// and stored by the storing rules without the stacks. The cases left out,
-// and those in which the evaluator would find no room on the stacks, go the
-// general way. False when the statement at tp is not of this form.
-bool assign_small_sum() {
-  uint16_t pos = tp, ref;
+// v = a, v = a + b, v = a - b and v = a * b for a target v that is a bound
+// simple variable or a short-array element a%(i) (vars.h) and small
+// operands, before the end of the expression: the value is computed and
+// stored by the storing rules without the stacks. The cases left out (a
+// product beyond 64 bits among them), and those in which the general way
+// would find no room on the stacks, go the general way. False when the
+// statement at tp is not of this form.
+bool assign_small() {
+  uint16_t pos = tp, ref = 0;
   if (pos >= kFastTextEnd) return false;
   const uint8_t* t0 = ds_ptr(pos);
   const uint8_t *p, *q, *r;
-  int64_t x, y;
-  if (!bound_var_at(t0, ref, p) || p[0] != 0xD1) return false;
-  if (!small_operand(p + 1, q, x)) return false;
+  uint32_t element = 0;
+  int64_t x, y = 0;
+  if (!bound_var_at(t0, ref, p) && !short_element_at(t0, p, element)) return false;
+  if (p[0] != 0xD1 || !small_operand(p + 1, q, x)) return false;
   uint8_t op = q[0];
-  if (op != 0xDD && op != 0xDE) return false;
-  if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) return false;
+  if (ends_expression(op)) {
+    op = 0;
+    r = q;
+  } else if (op != 0xDD && op != 0xDE && op != 0xE5) {
+    return false;
+  } else if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) {
+    return false;
+  }
   if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
+  uint64_t m;
+  bool negative;
+  if (op == 0xE5) {
+    // |x|, |y| < 2^48: the product of the magnitudes in 128 bits.
+    unsigned __int128 pm = (unsigned __int128)(x < 0 ? uint64_t(-x) : uint64_t(x)) * (y < 0 ? uint64_t(-y) : uint64_t(y));
+    if (pm >> 64) return false;
+    m = uint64_t(pm);
+    negative = m != 0 && ((x < 0) != (y < 0));
+  } else {
+    int64_t s = op == 0xDD ? x + y : op == 0xDE ? x - y : x;
+    m = s < 0 ? uint64_t(-s) : uint64_t(s);
+    negative = s < 0;
+  }
   tp = uint16_t(pos + (r - t0));
-  int64_t s = op == 0xDD ? x + y : x - y;
-  uint64_t m = s < 0 ? uint64_t(-s) : uint64_t(s);
-  uint16_t value = entry_value(ref);
-  if (t0[0] == kShortVar) {
+  if (element || t0[0] == kShortVar) {
     if (m >= 0x8000) raise(Err::TooLarge);
-    uint16_t w = m == 0 ? 0 : uint16_t(m | (s < 0 ? kSign : 0));
-    std::memcpy(g_mem + var_entry_lin(ref) + kVarValue, &w, 2);
+    uint16_t w = m == 0 ? 0 : uint16_t(m | (negative ? kSign : 0));
+    std::memcpy(g_mem + (element ? element : var_entry_lin(ref) + kVarValue), &w, 2);
     return true;
   }
   int n = words_of(m);
   if (t0[0] == kLongVar && n > g_set.word) raise(Err::TooLarge);
-  put_small_int(g_mem + para_lin(value), m, s < 0, n);
+  put_small_int(g_mem + para_lin(entry_value(ref)), m, negative, n);
   return true;
 }
 
@@ -189,7 +157,7 @@ bool assign_small_sum() {
 
 void stmt_assign() {
   --tp;
-  if (assign_small_sum()) return;
+  if (assign_small()) return;
   assign_at_tp();
 }
 

@@ -1,6 +1,8 @@
 // The expression evaluator and the comparison operators.
 #include "arith/eval.h"
 
+#include <cstring>
+
 #include "arith/kernels.h"
 #include "arith/vars.h"
 #include "exec/exec.h"
@@ -260,8 +262,20 @@ void read_operand() {
 
 namespace {
 
-// A simple operand at p: a bound simple variable, or a zero or one-word
-// numeric literal. end: the position after it.
+// A short-array element a%(i) with a simple subscript at p (vars.h):
+// the linear address of its value word; end after its ")".
+inline bool short_element(uint16_t p, uint16_t& end, uint32_t& lin) {
+  if (p >= kFastTextEnd) return false;
+  const uint8_t* t = ds_ptr(p);
+  const uint8_t* e;
+  if (!short_element_at(t, e, lin)) return false;
+  end = uint16_t(p + (e - t));
+  return true;
+}
+
+// A simple operand at p: a bound simple variable, a zero or one-word
+// numeric literal, or a short-array element as above. end: the position
+// after it.
 inline bool simple_operand(uint16_t p, uint16_t& end) {
   uint8_t t = ds8(p);
   uint16_t ref;
@@ -273,16 +287,33 @@ inline bool simple_operand(uint16_t p, uint16_t& end) {
     end = uint16_t(p + 1);
     return true;
   }
+  if (t == kShortArray) {
+    uint32_t lin;
+    return short_element(p, end, lin);
+  }
   if (!bound_simple_var(p, ref)) return false;
   end = after_var_token(p);
   return true;
 }
 
-// Pushes the simple operand at tp and steps past it, as read_operand does.
+// Pushes the simple operand at tp and steps past it, as read_operand does
+// (an element's subscript is read as the general way reads it, without
+// the stacks).
 inline void push_simple_operand(uint16_t end) {
   uint8_t t = ds8(tp);
   if (t == 0xF0 || t == 0xF1) {
     push_literal();
+    return;
+  }
+  if (t == kShortArray) {
+    uint32_t lin;
+    short_element(tp, end, lin);
+    tp = end;
+    uint16_t w;
+    std::memcpy(&w, g_mem + lin, 2);
+    uint8_t* a = g_mem + push();
+    uint32_t n = w == 0 ? 0u : uint32_t(1 | (w & kSign)) | uint32_t(w & 0x7FFF) << 16;
+    std::memcpy(a, &n, 4);
     return;
   }
   uint16_t ref = uint16_t((ds8(uint16_t(tp + 2)) & 0x0F) << 8 | ds8(uint16_t(tp + 3)));
@@ -353,7 +384,40 @@ void eval_paren() {
   ++tp;
 }
 
+namespace {
+
+// A condition x op y with small integer operands (vars.h) and one
+// comparison operator, before the end of the expression: its truth, taken
+// without the stacks where the general way would have had room on them.
+// False, with nothing done, for any other condition.
+bool small_comparison(bool& truth) {
+  uint16_t pos = tp;
+  if (pos >= kFastTextEnd) return false;
+  const uint8_t* t0 = ds_ptr(pos);
+  const uint8_t *q, *r;
+  int64_t x, y;
+  if (!small_operand(t0, q, x)) return false;
+  uint8_t op = q[0];
+  if (op < 0xD1 || op > 0xD6) return false;
+  if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) return false;
+  if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
+  switch (op) {
+    case 0xD1: truth = x == y; break;
+    case 0xD2: truth = x > y; break;
+    case 0xD3: truth = x >= y; break;
+    case 0xD4: truth = x < y; break;
+    case 0xD5: truth = x <= y; break;
+    default: truth = x != y; break;
+  }
+  tp = uint16_t(pos + (r - t0));
+  return true;
+}
+
+}  // namespace
+
 bool eval_condition() {
+  bool truth;
+  if (small_comparison(truth)) return truth;
   eval();
   bool v = hdr(top_addr()) != 0;
   drop();

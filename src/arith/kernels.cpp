@@ -1,5 +1,11 @@
 // The integer kernels on Numbers: operands are loaded into limb buffers,
-// computed with the routines of mpn, and stored back normalised.
+// computed with GMP's mpn functions (through mpn.h), and stored back
+// normalised. What stays here is what GMP does not decide: the types and
+// signs, the length limits (checked before the work where the result length
+// is bounded in advance), the Euclidean signs of division, the scaling and
+// truncation of reals, and the powering of k_pow, whose left-to-right steps
+// define the result for reals (each square and product is truncated).
+// Every product, square, quotient and gcd itself is GMP's.
 #include "arith/kernels.h"
 
 #include "arith/limbs.h"
@@ -147,7 +153,11 @@ void k_mul(Addr dst, Addr src) {
   }
   int an = detail::load(dst, g_a);
   int bn = detail::load(src, g_b);
-  mpn::mul(g_r, g_a, an, g_b, bn);
+  // Equal factors (x * x) take GMP's squaring: the same product, faster.
+  if (an == bn && an > 2 && mpn::cmp_n(g_a, g_b, an) == 0)
+    mpn::sqr(g_r, g_a, an);
+  else
+    mpn::mul(g_r, g_a, an, g_b, bn);
   finish_product(dst, g_r, an + bn, reals, sign);
 }
 

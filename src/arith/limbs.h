@@ -22,8 +22,21 @@ inline constexpr int kLimbs = mpn::kMaxLimbs;
 inline int load_words(Addr p, int words, limb* out) {
   int nl = (words + 3) / 4;
   if (nl == 0) return 0;
-  out[nl - 1] = 0;
   p &= kMemMask;
+  if (nl <= 2 && p + 16u <= kMemBytes) {
+    // One or two limbs: fixed-size reads, the bytes past the Number masked
+    // off (a variable-size copy costs more than the arithmetic here).
+    if (nl == 1) {
+      uint64_t m;
+      std::memcpy(&m, g_mem + p, 8);
+      out[0] = m & kWordsMask[words];
+      return out[0] != 0;
+    }
+    std::memcpy(out, g_mem + p, 16);
+    out[1] &= kWordsMask[words - 4];
+    return out[1] ? 2 : out[0] != 0;
+  }
+  out[nl - 1] = 0;
   if (p + 2u * uint32_t(words) <= kMemBytes) {
     std::memcpy(out, g_mem + p, size_t(words) * 2);
   } else {
@@ -49,6 +62,18 @@ inline int words_of(const limb* x, int n) {
 // Writes `words` words of x (which has at least that many words) at p.
 inline void store_words(Addr p, const limb* x, int words) {
   p &= kMemMask;
+  if (words <= 8 && p + 16u <= kMemBytes) {
+    // One or two limbs, fixed-size: the words after the Number keep their
+    // values.
+    int top = words > 4 ? 1 : 0;
+    if (top) std::memcpy(g_mem + p, x, 8);
+    int w = words - 4 * top;
+    uint64_t old;
+    std::memcpy(&old, g_mem + p + 8 * top, 8);
+    uint64_t m = (x[top] & kWordsMask[w]) | (old & ~kWordsMask[w]);
+    std::memcpy(g_mem + p + 8 * top, &m, 8);
+    return;
+  }
   if (p + 2u * uint32_t(words) <= kMemBytes) {
     std::memcpy(g_mem + p, x, size_t(words) * 2);
   } else {

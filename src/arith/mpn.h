@@ -1,22 +1,32 @@
 // Natural-number arithmetic on arrays of 64-bit limbs, the engine under the
-// Number kernels. Everything here works on plain host arrays, least
-// significant limb first; the kernels load a Number's 16-bit words into limbs
-// (on a little-endian host the byte images coincide), compute, and store the
-// normalised result back into simulated memory.
+// Number kernels: a thin layer over GMP's mpn functions. The kernels load a
+// Number's 16-bit words into limbs (on a little-endian host the byte images
+// coincide), compute here, and store the normalised result back into
+// simulated memory; signs, types, length limits, truncation and error checks
+// all stay with the callers.
 //
-// Conventions: a length is a limb count and may be 0 where stated; "normalised"
-// means the top limb is nonzero (or the length is 0). Unless a routine says
-// otherwise its result may not overlap its operands. No routine allocates:
-// the multiplication, division and conversion routines take their work space
-// from one fixed arena inside mpn.cpp.
+// Conventions: a length is a limb count and may be 0 where stated (GMP's own
+// functions want at least one limb; the wrappers take care of 0);
+// "normalised" means the top limb is nonzero (or the length is 0). Unless a
+// routine says otherwise its result may not overlap its operands. Nothing
+// here allocates from the heap: the routines work in caller space and in
+// fixed scratch arrays of mpn.cpp, and GMP's own temporary space for
+// operands of this size (at most kMaxLimbs limbs) comes from the machine
+// stack (a unit test checks that no GMP allocation happens).
 #pragma once
 
+#include <gmp.h>
+
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 namespace tv::arith::mpn {
 
 using limb = uint64_t;
 using dlimb = unsigned __int128;
+static_assert(std::is_same_v<limb, mp_limb_t> && GMP_NUMB_BITS == 64 && GMP_NAIL_BITS == 0,
+              "GMP limbs must be plain 64-bit words");
 
 // Limbs needed for the largest operand any routine here accepts: products of
 // two 540-word values (1080 words) and the decimal conversion of fractions
@@ -28,66 +38,116 @@ inline int normalize(const limb* a, int n) {
   return n;
 }
 
-// Whether the multiplication loops use the processor's multiply-accumulate
-// instructions (when it has them); returns the previous setting. Tests turn
-// them off to check the portable loops too.
-bool set_machine_loops(bool on);
-
 // Copy and fill; overlapping copies are allowed when dst <= src.
-void copy(limb* dst, const limb* src, int n);
-void zero(limb* dst, int n);
+inline void copy(limb* dst, const limb* src, int n) {
+  if (n > 0) std::memmove(dst, src, size_t(n) * sizeof(limb));
+}
+inline void zero(limb* dst, int n) {
+  if (n > 0) std::memset(dst, 0, size_t(n) * sizeof(limb));
+}
 
 // -1, 0, 1 for a < b, a = b, a > b; equal lengths.
-int cmp_n(const limb* a, const limb* b, int n);
+inline int cmp_n(const limb* a, const limb* b, int n) {
+  if (n <= 0) return 0;
+  int c = mpn_cmp(a, b, n);
+  return (c > 0) - (c < 0);
+}
 // The same for normalised operands of any lengths.
-int cmp(const limb* a, int an, const limb* b, int bn);
+inline int cmp(const limb* a, int an, const limb* b, int bn) {
+  if (an != bn) return an > bn ? 1 : -1;
+  return cmp_n(a, b, an);
+}
 
 // r = a + b; returns the carry. r may equal a or b.
-limb add_n(limb* r, const limb* a, const limb* b, int n);
+inline limb add_n(limb* r, const limb* a, const limb* b, int n) { return n > 0 ? mpn_add_n(r, a, b, n) : 0; }
+inline limb add_1(limb* r, const limb* a, int n, limb b) {
+  if (n <= 0) return b;
+  return mpn_add_1(r, a, n, b);
+}
 // r = a + b with an >= bn; r has an limbs; returns the carry. r may equal a.
-limb add(limb* r, const limb* a, int an, const limb* b, int bn);
-limb add_1(limb* r, const limb* a, int n, limb b);
+inline limb add(limb* r, const limb* a, int an, const limb* b, int bn) {
+  if (bn <= 0) {
+    if (r != a) copy(r, a, an);
+    return 0;
+  }
+  return mpn_add(r, a, an, b, bn);
+}
 // r = a - b; returns the borrow. r may equal a or b.
-limb sub_n(limb* r, const limb* a, const limb* b, int n);
+inline limb sub_n(limb* r, const limb* a, const limb* b, int n) { return n > 0 ? mpn_sub_n(r, a, b, n) : 0; }
+inline limb sub_1(limb* r, const limb* a, int n, limb b) {
+  if (n <= 0) return b;
+  return mpn_sub_1(r, a, n, b);
+}
 // r = a - b with an >= bn; returns the borrow. r may equal a.
-limb sub(limb* r, const limb* a, int an, const limb* b, int bn);
-limb sub_1(limb* r, const limb* a, int n, limb b);
+inline limb sub(limb* r, const limb* a, int an, const limb* b, int bn) {
+  if (bn <= 0) {
+    if (r != a) copy(r, a, an);
+    return 0;
+  }
+  return mpn_sub(r, a, an, b, bn);
+}
 
 // r = a * b (one limb); returns the high limb. r may equal a.
-limb mul_1(limb* r, const limb* a, int n, limb b);
+inline limb mul_1(limb* r, const limb* a, int n, limb b) { return n > 0 ? mpn_mul_1(r, a, n, b) : 0; }
 // r += a * b; returns the carry limb.
-limb addmul_1(limb* r, const limb* a, int n, limb b);
+inline limb addmul_1(limb* r, const limb* a, int n, limb b) { return n > 0 ? mpn_addmul_1(r, a, n, b) : 0; }
 // r -= a * b; returns the borrow limb.
-limb submul_1(limb* r, const limb* a, int n, limb b);
+inline limb submul_1(limb* r, const limb* a, int n, limb b) { return n > 0 ? mpn_submul_1(r, a, n, b) : 0; }
 
 // Shifts by 0 < s < 64 bits; return the bits shifted out. r may equal a.
-limb lshift(limb* r, const limb* a, int n, unsigned s);
-limb rshift(limb* r, const limb* a, int n, unsigned s);
+inline limb lshift(limb* r, const limb* a, int n, unsigned s) { return n > 0 ? mpn_lshift(r, a, n, s) : 0; }
+inline limb rshift(limb* r, const limb* a, int n, unsigned s) { return n > 0 ? mpn_rshift(r, a, n, s) : 0; }
 
-// r[0 .. an+bn) = a * b, an >= 1, bn >= 1. Karatsuba above a threshold.
-void mul(limb* r, const limb* a, int an, const limb* b, int bn);
-// r[0 .. 2n) = a * a.
-void sqr(limb* r, const limb* a, int n);
+// r[0 .. an+bn) = a * b, an >= 1, bn >= 1.
+inline void mul(limb* r, const limb* a, int an, const limb* b, int bn) {
+  if (an < bn) {
+    const limb* t = a;
+    a = b;
+    b = t;
+    int tn = an;
+    an = bn;
+    bn = tn;
+  }
+  if (bn == 1)
+    r[an] = mpn_mul_1(r, a, an, b[0]);
+  else
+    mpn_mul(r, a, an, b, bn);
+}
+// r[0 .. 2n) = a * a, n >= 1.
+inline void sqr(limb* r, const limb* a, int n) { mpn_sqr(r, a, n); }
 
 // q = a / d, returns a mod d; d != 0. q may equal a. q has n limbs.
-limb divrem_1(limb* q, const limb* a, int n, limb d);
+inline limb divrem_1(limb* q, const limb* a, int n, limb d) { return n > 0 ? mpn_divrem_1(q, 0, a, n, d) : 0; }
 // a mod d only.
-limb mod_1(const limb* a, int n, limb d);
+inline limb mod_1(const limb* a, int n, limb d) { return n > 0 ? mpn_mod_1(a, n, d) : 0; }
 
 // Long division: q[0 .. an-dn+1) = a / d, r[0 .. dn) = a mod d, for
-// an >= dn >= 1, d normalised. q or r may be null when not wanted. Neither
-// may overlap a or d.
+// an >= dn >= 1, d normalised, an at most 2 kMaxLimbs. q or r may be null
+// when not wanted. Neither may overlap a or d. A divisor 2^k - 1 of two or
+// more limbs and a dividend of at most twice its length are divided in
+// linear time (see all_ones).
 void divrem(limb* q, limb* r, const limb* a, int an, const limb* d, int dn);
+// Whether the normalised d is 2^k - 1 (all its bits ones).
+bool all_ones(const limb* d, int dn);
 
-// Greatest common divisor of two normalised values (either may be 0);
-// g receives max(an, bn) limbs at most; returns its normalised length.
+// Greatest common divisor of two values of at most 4 kMaxLimbs limbs
+// (either may be 0); g receives max(an, bn) limbs at most; returns its
+// normalised length.
 int gcd(limb* g, const limb* a, int an, const limb* b, int bn);
 
-// Decimal digits of a normalised value: writes them to out without leading
-// zeros ("0" for zero) and returns the count. out needs 20 * n + 1 bytes.
+// y = floor(sqrt(x)) for a value x of n limbs (normalised or not, n at most
+// 2 kMaxLimbs); y needs (n + 1) / 2 limbs. Returns y's normalised length.
+int sqrt_floor(limb* y, const limb* x, int n);
+
+// Decimal digits of a value of at most 4 kMaxLimbs limbs: writes them to
+// out without leading zeros ("0" for zero) and returns the count. out needs
+// 20 * n + 1 bytes.
 int to_decimal(char* out, const limb* a, int n);
 // Exactly width digits of a value below 10^width, with leading zeros.
 void to_decimal_fixed(char* out, const limb* a, int n, int width);
+// The value of count decimal digit values (0 to 9, most significant first)
+// into r, which needs count / 19 + 2 limbs; returns the normalised length.
+int from_decimal(limb* r, const unsigned char* digits, int count);
 
 // 10^k as limbs; returns the length. r needs k / 19 + 2 limbs.
 int pow10(limb* r, int k);

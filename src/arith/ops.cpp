@@ -3,6 +3,8 @@
 // right operand (which stays readable in the first entry below the new top)
 // and builds its result in the left operand's entry, using the entries below
 // as work space.
+#include <utility>
+
 #include "arith/kernels.h"
 #include "arith/limbs.h"
 #include "core/error.h"
@@ -80,6 +82,139 @@ void reduce_pair(Addr a, Addr b) {
   k_divrem(b, work1());
 }
 
+// ---------------------------------------------------------------------------
+// a/b + c/d in limbs: the steps of the rule below, each intermediate value
+// checked against the length limit as the kernels check it, with the gcd
+// left in the first work area and the remainder slot cleared by the exact
+// divisions, as the kernel calls would leave them; the operands are read
+// once and the result written once.
+
+using detail::limb;
+constexpr int kQL = 2 * detail::kLimbs + 8;
+limb q_a[kQL], q_b[kQL], q_c[kQL], q_d[kQL], q_g[kQL], q_h[kQL], q_b1[kQL], q_d1[kQL], q_t[kQL],
+    q_u[kQL], q_n[kQL];
+
+// The normalised length of a value that must fit a Number.
+int fitting(const limb* x, int n) {
+  n = mpn::normalize(x, n);
+  detail::check_len(detail::words_of(x, n));
+  return n;
+}
+
+// r = x y for nonzero factors, checked (a factor 1 is a copy).
+int product(limb* r, const limb* x, int xn, const limb* y, int yn) {
+  if (yn == 1 && y[0] == 1) {
+    mpn::copy(r, x, xn);
+    return fitting(r, xn);
+  }
+  if (xn == 1 && x[0] == 1) {
+    mpn::copy(r, y, yn);
+    return fitting(r, yn);
+  }
+  mpn::mul(r, x, xn, y, yn);
+  return fitting(r, xn + yn);
+}
+
+// r = x / y for a y that divides x (x may be zero).
+int exact_quotient(limb* r, const limb* x, int xn, const limb* y, int yn) {
+  if (xn == 0) return 0;
+  if (yn == 1) {
+    if (y[0] == 1) {
+      mpn::copy(r, x, xn);
+      return xn;
+    }
+    mpn_divexact_1(r, x, xn, y[0]);
+    return mpn::normalize(r, xn);
+  }
+  mpn::divrem(r, nullptr, x, xn, y, yn);
+  return mpn::normalize(r, xn - yn + 1);
+}
+
+// r = (-1)^xs x + (-1)^ys y; rs its sign. Checked.
+int signed_sum(limb* r, bool& rs, const limb* x, int xn, bool xs, const limb* y, int yn, bool ys) {
+  if (xs == ys) {
+    if (xn < yn) {
+      std::swap(x, y);
+      std::swap(xn, yn);
+    }
+    limb c = mpn::add(r, x, xn, y, yn);
+    r[xn] = c;
+    rs = xs;
+    return fitting(r, xn + 1);
+  }
+  int c = mpn::cmp(x, xn, y, yn);
+  if (c == 0) {
+    rs = false;
+    return 0;
+  }
+  if (c > 0) {
+    mpn::sub(r, x, xn, y, yn);
+    rs = xs;
+    return mpn::normalize(r, xn);
+  }
+  mpn::sub(r, y, yn, x, xn);
+  rs = ys;
+  return mpn::normalize(r, yn);
+}
+
+bool is_one_limbs(const limb* x, int n) { return n == 1 && x[0] == 1; }
+
+// The rational n / den (den positive) written at dst by the rule of make
+// rational: an integer when den is 1 or n is 0.
+void put_rational(Addr dst, const limb* n, int nn, bool neg, const limb* den, int dn) {
+  uint16_t sign = neg ? kSign : 0;
+  if (nn == 0 || is_one_limbs(den, dn)) {
+    detail::store(dst, n, nn, sign);
+    return;
+  }
+  int ns = 1 + detail::words_of(n, nn), ds = 1 + detail::words_of(den, dn);
+  detail::check_len(ns + ds);
+  detail::store(dst + 2, n, nn, sign);
+  detail::store(dst + 2 + 2u * uint32_t(ns), den, dn, 0);
+  wr16(dst, uint16_t(kRational | (ns + ds)));
+}
+
+// a/b + c/d: g = gcd(b, d); b' = b / g, d' = d / g; n = a d' + c b'; when g
+// is 1 the denominator is b d, otherwise with h = gcd(n, g), n / h over
+// b' d' (g / h).
+void add_two_rationals(Addr L, Addr Rt) {
+  Addr a = num_of(L), b = den_of(L), c = num_of(Rt), d = den_of(Rt);
+  bool sa = (hdr(a) & kSign) != 0, sc = (hdr(c) & kSign) != 0;
+  int an = detail::load(a, q_a), bn = detail::load(b, q_b);
+  int cn = detail::load(c, q_c), dn = detail::load(d, q_d);
+  int gn = mpn::gcd(q_g, q_b, bn, q_d, dn);
+  detail::store(work1(), q_g, gn, 0);
+  bool neg;
+  if (is_one_limbs(q_g, gn)) {
+    int tn = product(q_t, q_a, an, q_d, dn);
+    int un = product(q_u, q_c, cn, q_b, bn);
+    int nn = signed_sum(q_n, neg, q_t, tn, sa, q_u, un, sc);
+    int en = product(q_t, q_b, bn, q_d, dn);
+    put_rational(L, q_n, nn, neg, q_t, en);
+    return;
+  }
+  int b1 = exact_quotient(q_b1, q_b, bn, q_g, gn);
+  int d1 = exact_quotient(q_d1, q_d, dn, q_g, gn);
+  wr16(rem_slot(), 0);
+  int tn = product(q_t, q_a, an, q_d1, d1);
+  int un = product(q_u, q_c, cn, q_b1, b1);
+  int nn = signed_sum(q_n, neg, q_t, tn, sa, q_u, un, sc);
+  int hn = mpn::gcd(q_h, q_n, nn, q_g, gn);
+  detail::store(work1(), q_h, hn, 0);
+  if (!is_one_limbs(q_h, hn)) {
+    nn = exact_quotient(q_t, q_n, nn, q_h, hn);
+    mpn::copy(q_n, q_t, nn);
+    if (nn == 0) neg = false;
+    gn = exact_quotient(q_t, q_g, gn, q_h, hn);
+    mpn::copy(q_g, q_t, gn);
+  }
+  // b' d' (g / h) as b' (d' (g / h)): both partial products divide the
+  // denominator, so the length check of the last one is that of every step.
+  int en = product(q_t, q_d1, d1, q_g, gn);
+  en = product(q_u, q_b1, b1, q_t, en);
+  put_rational(L, q_n, nn, neg, q_u, en);
+}
+
 // Q + Q, Q + I, I + Q on the left entry L and right entry Rt.
 void add_rational(Addr L, Addr Rt) {
   reserve_scratch(4);
@@ -105,43 +240,7 @@ void add_rational(Addr L, Addr Rt) {
     make_rational(L, c, b);
     return;
   }
-  // a/b + c/d
-  Addr d = Rt;  // the right operand's entry keeps c/d until copied
-  copy_number(a, num_of(L));
-  copy_number(b, den_of(L));
-  copy_number(c, num_of(Rt));
-  copy_number(L, den_of(Rt));  // d in the left entry for now
-  copy_number(d, L);
-  Addr dd = d;
-  k_gcd(b, dd);
-  bool g_one = is_one(work1());
-  if (g_one) {
-    // n = a d + c b over b d
-    k_mul(a, dd);
-    k_mul(c, b);
-    k_add(a, c);
-    k_mul(b, dd);
-    make_rational(L, a, b);
-    return;
-  }
-  // g in the left entry, b' = b / g, d' = d / g
-  Addr g = L;
-  copy_number(g, work1());
-  k_divrem(b, g);
-  k_divrem(dd, g);
-  k_mul(a, dd);  // a d'
-  k_mul(c, b);   // c b'
-  k_add(a, c);   // n
-  k_gcd(a, g);   // h
-  if (!is_one(work1())) {
-    Addr h = c;
-    copy_number(h, work1());
-    k_divrem(a, h);
-    k_divrem(g, h);
-  }
-  k_mul(b, dd);  // b' d'
-  k_mul(b, g);   // b' d' (g / h)
-  make_rational(L, a, b);
+  add_two_rationals(L, Rt);
 }
 
 // I * Q, Q * I, Q * Q.
@@ -637,6 +736,13 @@ void op_pow() {
   static uint16_t e[kMaxWords + 4];
   int k = len_of(hr);
   for (int i = 0; i < k; ++i) e[i] = rd16(Rt + 2 + 2u * uint32_t(i));
+  // A literal poked or loaded out of normal form may carry zero top words:
+  // the powering needs a nonzero top word, and all-zero words are 0.
+  while (k > 0 && e[k - 1] == 0) --k;
+  if (k == 0) {
+    set_small(L, 1);
+    return;
+  }
   if (hr & kSign) {
     // x ^ -n = (1 // x) ^ n
     copy_number(Rt, L);

@@ -187,4 +187,118 @@ void erase_array();
 // True when a long or extra-long variable or array element holds a real.
 bool reals_stored();
 
+// ---------------------------------------------------------------------------
+// Small operands read through a pointer into the token text, for the fast
+// paths of assignment, conditions and expressions. A caller only looks at a
+// few tokens of a statement that starts below the remainder slot, so the
+// text cannot reach the end of the data segment and the bytes need no
+// wrapping (kFastTextEnd). Each reader changes nothing and returns false for
+// anything it does not take; the general way then reads the same tokens and
+// reports whatever is wrong with them.
+inline constexpr uint16_t kFastTextEnd = kRemSlot;
+
+// A bound simple variable token at t: its entry, and the position after it.
+inline bool bound_var_at(const uint8_t* t, uint16_t& ref, const uint8_t*& end) {
+  if (!is_simple_var_token(t[0]) || t[2] >= kBoundLimit) return false;
+  ref = uint16_t((t[2] & 0x0F) << 8 | t[3]);
+  end = t + 2 + t[1];
+  return true;
+}
+
+// A subscript given by one operand at t: a zero or one-word literal, or a
+// bound simple variable holding 0 or a positive one-word integer (what the
+// general way accepts from such an operand). end: the position after it.
+inline bool small_subscript(const uint8_t* t, const uint8_t*& end, uint16_t& v) {
+  if (t[0] == 0xF1) {
+    std::memcpy(&v, t + 1, 2);
+    end = t + 3;
+    return true;
+  }
+  if (t[0] == 0xF0) {
+    v = 0;
+    end = t + 1;
+    return true;
+  }
+  uint16_t ref;
+  if (!bound_var_at(t, ref, end)) return false;
+  uint16_t w = entry_value(ref);
+  if (t[0] == kShortVar) {
+    v = w;
+    return (w & kSign) == 0;
+  }
+  const uint8_t* a = g_mem + para_lin(w);
+  uint16_t h;
+  std::memcpy(&h, a, 2);
+  if (h == 0) {
+    v = 0;
+    return true;
+  }
+  std::memcpy(&v, a + 2, 2);
+  return h == 1;
+}
+
+// The element a%(i) of a bound, dimensioned one-dimensional short array at
+// t whose subscript is one operand as above, closed by ")" and within the
+// bound: the linear address of its value word; end after the ")".
+inline bool short_element_at(const uint8_t* t, const uint8_t*& end, uint32_t& lin) {
+  if (t[0] != kShortArray || t[2] >= kBoundLimit) return false;
+  uint16_t para = entry_value(uint16_t((t[2] & 0x0F) << 8 | t[3]));
+  if (para == 0) return false;
+  const uint8_t* b = g_mem + para_lin(para);
+  uint16_t dims, bound, stride, sub;
+  std::memcpy(&dims, b, 2);
+  const uint8_t* e;
+  if (dims != 1 || !small_subscript(t + 2 + t[1], e, sub) || e[0] != ')') return false;
+  std::memcpy(&bound, b + 4, 2);
+  std::memcpy(&stride, b + 6, 2);
+  if (sub > bound) return false;
+  lin = para_lin(para) + kArrayHeaderBytes + 2u * uint32_t(sub) * stride;
+  end = e + 1;
+  return true;
+}
+
+// The value of a short variable's or element's value word.
+inline int64_t short_value(uint16_t w) { return (w & kSign) ? -int64_t(w & 0x7FFF) : int64_t(w); }
+
+// The value of the operand at t when it is an integer of at most three
+// words: a short variable or short-array element (above), a long or
+// extra-long variable holding such an integer, a zero or one-word literal.
+// end: the position after it. The value is what the operators read from
+// the pushed operand.
+inline bool small_operand(const uint8_t* t, const uint8_t*& end, int64_t& v) {
+  uint16_t ref;
+  if (!bound_var_at(t, ref, end)) {
+    if (t[0] == 0xF1) {
+      uint16_t w;
+      std::memcpy(&w, t + 1, 2);
+      v = w;
+      end = t + 3;
+      return true;
+    }
+    if (t[0] == 0xF0) {
+      v = 0;
+      end = t + 1;
+      return true;
+    }
+    uint32_t lin;
+    if (!short_element_at(t, end, lin)) return false;
+    uint16_t w;
+    std::memcpy(&w, g_mem + lin, 2);
+    v = short_value(w);
+    return true;
+  }
+  uint16_t w = entry_value(ref);
+  if (t[0] == kShortVar) {
+    v = short_value(w);
+    return true;
+  }
+  const uint8_t* a = g_mem + para_lin(w);
+  uint16_t h;
+  std::memcpy(&h, a, 2);
+  if (!is_small_int(h)) return false;
+  uint64_t m = small_magnitude(a, h);
+  v = (h & kSign) ? -int64_t(m) : int64_t(m);
+  return true;
+}
+
 }  // namespace tv::arith

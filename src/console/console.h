@@ -41,10 +41,51 @@ uint8_t printer_column();
 // Ends a printer line in progress with carriage return and line feed.
 void end_printer_line();
 
+// Screen hardcopy on the printer (`copy` n and the Print Screen key, which
+// is `copy 3`): modes 2 and 3 copy the graphics screen while graphics mode is
+// active, every other mode the text screen. A request while a hardcopy runs
+// is ignored. A printer that fails ends the copy with "ディスク関係のエラーです".
+void hardcopy(int mode);
+// The Print Screen key: the hardcopy of `copy 3`; a printer failure ends it
+// without a message.
+void print_screen();
+// The text hardcopy alone: the setup for a narrow (below 96 columns) or
+// wide screen, every row of the screen copy (function-key line included)
+// with double-byte characters as JIS codes between kanji on and off, a form
+// feed and the final reset.
+void text_hardcopy();
+// The graphics hardcopy: a 24-pin bit image of the graphics screen, OR over
+// the displayed planes, in bands of 8 pixel rows; a screen whose highest x
+// is below 720 prints in image mode 38 (two dots per pixel row), a wider one
+// in low quality and mode 39. Nothing is printed when no plane is shown.
+struct GraphicsScreen {
+  int xmax, ymax;            // highest pixel x and y of the drawing area
+  uint8_t displayed;         // planes shown (bit per plane)
+  const uint8_t* planes[4];  // plane bytes, row_bytes per pixel row, bit 7 leftmost
+  int row_bytes;
+};
+void graphics_hardcopy(const GraphicsScreen& g);
+// Installed by the graphics subsystem: while graphics mode is active it
+// prints the graphics screen (through graphics_hardcopy) and returns true;
+// otherwise it returns false and the text screen is copied.
+using GraphicsCopy = bool (*)();
+void set_graphics_copy(GraphicsCopy f);
+
+// The JIS X 0208 code of a Shift-JIS double-byte character.
+uint16_t sjis_to_jis(uint8_t lead, uint8_t trail);
+
 // `print =` and `lprint =` (text pointer after the "="): the new print or
 // lprint mask from the keywords `print` and `lprint` and at most one file
 // name, opened for appending; the family's old file is closed first.
 void set_destinations(bool lprint);
+// After a memory image was restored: the `print =` and `lprint =` files
+// that were open are opened again by name for appending; one that cannot
+// be has its name printed and fails with "ファイルがありません".
+void reopen_redirections();
+// The same: the display painted again from the screen copy (all rows but
+// the last, not through the character writer), the function-key line shown
+// or erased as the state says, the cursor set.
+void redraw_from_copy();
 // Closes the `print =` and `lprint =` files and gives both masks their
 // start-up values (print: screen, lprint: printer).
 void reset_redirections();

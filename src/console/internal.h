@@ -31,6 +31,7 @@ struct HostCalls {
   void (*transcript_put)(uint8_t c);
   void (*transcript_line_taken)();
   void (*printer_put)(uint8_t c);
+  bool (*printer_failed)();
 };
 extern HostCalls g_host;  // the host layer unless replaced
 
@@ -50,6 +51,7 @@ struct Screen {
   bool cursor_shown = false;
   uint8_t printer_col = 0;   // characters sent to the printer since its last carriage return
   bool printer_line = false; // a printer line is in progress
+  bool hardcopy = false;     // a screen hardcopy is running (a second request is ignored)
 };
 extern Screen g_scr;
 

@@ -203,6 +203,17 @@ void highlight_cells(int row, int col, int n, bool on) {
 }
 
 uint8_t cell_char(int row, int col) { return cell_ch(row, col); }
+void redraw_from_copy() {
+  ensure_screen();
+  for (int r = 0; r + 1 < g_scr.rows; ++r)
+    for (int c = 0; c < g_scr.cols; ++c) put_cell(r, c, cell(r, c));
+  if (g_scr.key_line)
+    show_key_line();
+  else
+    hide_key_line();
+  set_cursor();
+}
+
 uint16_t screen_cell(int row, int col) {
   ensure_screen();
   return cell(row, col);

@@ -7,6 +7,7 @@
 #include "console/console.h"
 #include "console/internal.h"
 #include "host/host.h"
+#include "core/error.h"
 #include "core/machine.h"
 
 namespace tv::console {
@@ -15,7 +16,7 @@ HostCalls g_host = {
     host::key_read,          host::key_flush,          host::display_cell,
     host::display_scroll_up, host::display_scroll_down, host::display_cursor,
     host::display_cursor_shape, host::transcript_put,  host::transcript_line_taken,
-    host::printer_put,
+    host::printer_put,       host::printer_failed,
 };
 
 Screen g_scr;
@@ -384,13 +385,19 @@ void printer_char(uint8_t c) {
   Screen& s = g_scr;
   if (c == 9) {
     do {
-      g_host.printer_put(' ');
-      ++s.printer_col;
+      printer_char(' ');
     } while (s.printer_col % 8);
-    s.printer_line = true;
     return;
   }
   g_host.printer_put(c);
+  if (g_host.printer_failed()) {
+    // The printer cannot be opened or does not accept bytes: DOS printer
+    // output fails as a device error.
+    s.printer_col = 0;
+    s.printer_line = false;
+    g_out_mask = uint8_t(g_out_mask & ~kToPrinter);
+    raise(Err::Disk);
+  }
   if (c == 13) {
     s.printer_col = 0;
     s.printer_line = false;

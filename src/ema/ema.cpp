@@ -101,8 +101,18 @@ bool resize_pages(uint32_t n) {
   return call(r) == 0;
 }
 
+// A handle word the driver does not know (a memory image made in another
+// session) counts as no handle.
+bool handle_valid() {
+  host::ems::Regs r;
+  r.ax = 0x4C00;
+  r.dx = handle();
+  return call(r) == 0;
+}
+
 void use_ema() {
-  if (handle() != 0) return;
+  if (handle() != 0 && handle_valid()) return;
+  wr16(kHandle, 0);
   uint16_t seg = rd16(0x67 * 4 + 2);
   if (std::memcmp(g_mem + linear(seg, 10), "EMMXXXX0", 8) != 0) driver_problem("ＥＭＳドライバがありません。");
   host::ems::Regs r;
@@ -386,6 +396,7 @@ void declare() {
   if (ds8(tp) != tok::CloseParen) raise(Err::Syntax);
   ++tp;
   if (declared(k)) raise(Err::ArrayTwice);
+  if (store_size() == 0) wr16(kWindow, kNoWindow);  // nothing mapped belongs to the store yet
   uint64_t n = (uint64_t(r) + 1) * (uint64_t(c) + 1);
   uint64_t base = store_size();
   uint64_t size = base + n * elem_size();

@@ -147,8 +147,20 @@ class Walk {
 // Stores the Number at v into an element by the element kind's rules; a
 // real offered to a short element outside the fill form is too large.
 void store_element(Place p, Addr v, bool fill) {
-  if (!fill && p.kind == Kind::Short && type_of(hdr(v)) == kReal) raise(Err::TooLarge);
-  store_place(p, v);
+  if (p.kind != Kind::Short) {
+    store_place(p, v);
+    return;
+  }
+  // A short element takes 0 or an integer of one word below 32768.
+  uint16_t h = hdr(v);
+  if (h == 0) {
+    wr16(p.addr, 0);
+    return;
+  }
+  if (fill && type_of(h) == kReal) raise(Err::ShortFraction);
+  uint16_t w = rd16(v + 2);
+  if (type_of(h) != kInt || len_of(h) != 1 || (w & kSign)) raise(Err::TooLarge);
+  wr16(p.addr, uint16_t(w | (h & kSign)));
 }
 
 // The block-active flag: set at the start of every block form. A flag left

@@ -480,6 +480,56 @@ int eof_of(int k) {
   return 0;
 }
 
+namespace {
+
+[[noreturn]] void reopen_failed(const std::string& name) {
+  console::fresh_line();
+  console::put_text(name);
+  console::new_line();
+  raise(Err::FileNotFound);
+}
+
+}  // namespace
+
+void reopen_data_files(const DataFileState& saved) {
+  g_data = DataFileState{};
+  uint32_t pos = 0;
+  if (saved.input.handle) {
+    std::string name = name_of(saved.input.name);
+    uint16_t h = 0;
+    if (dos::open(name, dos::kRead, h) != dos::kOk) reopen_failed(name);
+    g_data.input = saved.input;
+    g_data.input.handle = h;
+    dos::seek(h, 0, int32_t(saved.input.position), pos);
+  }
+  for (int k = 1; k <= kSlots; ++k) {
+    const DataSlot& s = saved.slots[k];
+    if (!s.handle) continue;
+    std::string name = name_of(s.name);
+    uint16_t h = 0;
+    bool writing = s.mode == kModeWrite;
+    if (dos::open(name, writing ? dos::kReadWrite : dos::kRead, h) != dos::kOk) reopen_failed(name);
+    g_data.slots[k] = s;
+    g_data.slots[k].handle = h;
+    drop_read_ahead(k);
+    if (writing)
+      dos::seek(h, 2, 0, pos);
+    else
+      dos::seek(h, 0, int32_t(s.position), pos);
+  }
+  for (int a = 0; a < kArrays; ++a) {
+    const ArrayRecord& r = saved.arrays[a];
+    if (!r.handle) continue;
+    std::string name = name_of(r.name);
+    uint16_t h = 0;
+    int e = dos::open(name, dos::kReadWrite, h);
+    if (e == dos::kAccessDenied) e = dos::open(name, dos::kRead, h);
+    if (e != dos::kOk) reopen_failed(name);
+    g_data.arrays[a] = r;
+    g_data.arrays[a].handle = h;
+  }
+}
+
 void close_all() {
   close_load_save_file();
   close_numbered_files();

@@ -52,6 +52,12 @@ struct DataFileState {
 };
 extern DataFileState g_data;
 
+// After a memory image was restored: the `input =` file, the numbered files
+// and the file arrays of saved opened again by name (writing files at
+// their end, reading files at their saved position) into g_data. A file
+// that cannot be opened has its name printed and fails with
+// "ファイルがありません".
+void reopen_data_files(const DataFileState& saved);
 // Forgets a slot's read-ahead (after the host file position was set).
 void drop_read_ahead(int n);
 // Closes the `input =` file.

@@ -52,6 +52,13 @@ void set_file_name_buffer(std::string_view name);
 enum class Chooser : uint8_t { Program, Picture, Rename };
 bool choose_file(const std::string& dir, const char* pattern, Chooser kind, std::string& chosen);
 
+// The name of a file saved without a name: day, hour, minute and second,
+// two digits each (no extension).
+std::string default_file_name();
+// "書き換えますか?(Y/N)" for an existing file: true to go on (false after
+// "中止しました。").
+bool ask_overwrite();
+
 // The load and save file handle is held only during one command; this closes
 // it when it is open (also before an error is raised).
 void close_load_save_file();
@@ -68,6 +75,19 @@ void close_load_save_file();
 // caller starts it); a chooser left with Esc ends with "OK "; failures raise
 // the loading errors and leave the program text as for `load`.
 void load_for_run();
+
+// ---------------------------------------------------------------------------
+// Graphics mode and the expanded-memory arrays belong to higher layers,
+// which install these: freeze and melt leave graphics mode first, help does
+// nothing in graphics mode, and freeze refuses while arrays are kept in
+// expanded memory. Unset hooks stand for text mode and no such arrays.
+struct FilesHooks {
+  void (*leave_graphics)() = nullptr;
+  bool (*graphics_active)() = nullptr;
+  bool (*ema_in_use)() = nullptr;
+};
+const FilesHooks& files_hooks();
+void set_files_hooks(const FilesHooks& h);
 
 // ---------------------------------------------------------------------------
 // Statements of data files, file arrays and file management (entered with

@@ -4,6 +4,7 @@
 // entry is a line "@keyword" and the lines after it. The entry is shown as
 // a window drawn straight into the screen copy, over the text, and removed
 // on any key with every cell restored.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,14 +93,17 @@ std::vector<std::string> help_lines(const std::string& keyword, int width) {
   std::vector<std::string> out;
   if (!k.empty()) out.push_back(keyword + host::sj(" の説明はありません。"));
   out.push_back(host::sj("説明のあるキーワード:"));
+  std::vector<std::string> keys;
+  for (const HelpEntry& e : g_help) keys.push_back(e.key);
+  std::sort(keys.begin(), keys.end());
   std::string row;
-  for (const HelpEntry& e : g_help) {
-    if (!row.empty() && int(row.size() + 1 + e.key.size()) > width) {
+  for (const std::string& key : keys) {
+    if (!row.empty() && int(row.size() + 1 + key.size()) > width) {
       out.push_back(row);
       row.clear();
     }
     if (!row.empty()) row += ' ';
-    row += e.key;
+    row += key;
   }
   if (!row.empty()) out.push_back(row);
   return out;
@@ -138,6 +142,8 @@ void draw_window(const std::vector<std::string>& lines, std::vector<uint16_t>& u
   }
 }
 
+bool graphics() { return files_hooks().graphics_active && files_hooks().graphics_active(); }
+
 bool resident() {
   const arith::VarStore& vs = arith::g_vs;
   return uint32_t(vs.top) >= uint32_t(vs.array_end) + g_layout.screen_copy_paras + kHelpParagraphs && load_help();
@@ -148,7 +154,7 @@ void window(const std::string& keyword);
 // The keyword help key of the line editor: nothing when the help program
 // is not there.
 void key_help(const std::string& word) {
-  if (resident()) window(word);
+  if (!graphics() && resident()) window(word);
 }
 const bool g_hook_installed = (console::set_help_hook(key_help), true);
 
@@ -173,6 +179,7 @@ void stmt_help() {
   read_string_operand(keyword);
   uint8_t t = ds8(exec::tp);
   if (t != tok::CR && t != tok::Colon && t != tok::Else && t != tok::Elseif) raise(Err::Syntax);
+  if (graphics()) return;
   show_help(keyword);
 }
 

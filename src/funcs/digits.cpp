@@ -1,9 +1,9 @@
-// Digit text to integer. The value is built in 32-bit limbs, nine digits at a
-// time (N = N * 10^r + chunk), so a literal of k digits costs about k^2 / 80
-// limb steps; the result and the overflow condition are those of taking one
-// digit at a time (the value of a prefix never exceeds the final value).
+// Digit text to integer: the digit run is collected and converted by GMP's
+// mpn_set_str (through mpn::from_decimal); the value and the overflow
+// condition are those of taking one digit at a time.
 #include "funcs/digits.h"
 
+#include "arith/limbs.h"
 #include "core/error.h"
 #include "core/machine.h"
 
@@ -12,48 +12,32 @@ namespace tv::funcs {
 namespace {
 
 constexpr int kMaxWords = 540;
-constexpr int kMaxLimbs = kMaxWords / 2;
-
-constexpr uint32_t kPow10[10] = {1,      10,      100,      1000,      10000,
-                                 100000, 1000000, 10000000, 100000000, 1000000000};
+// 65536^540 lies between 10^2600 and 10^2601: a value of more significant
+// digits than this is too large whatever they are.
+constexpr int kMaxDigits = 2601;
 
 inline bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
 uint16_t digits_to_integer(uint16_t text, uint16_t dst, bool leading_one) {
-  uint32_t limb[kMaxLimbs + 1];
-  int n = 0;  // limbs in use; the top one is nonzero
-  if (leading_one) limb[n++] = 1;
+  static unsigned char digits[kMaxDigits + 2];
+  static arith::mpn::limb value[kMaxDigits / 19 + 4];
+  int n = 0;
+  if (leading_one) digits[n++] = 1;
   uint16_t p = text;
-  while (is_digit(ds8(p))) {
-    uint32_t chunk = 0;
-    int r = 0;
-    while (r < 9 && is_digit(ds8(p))) {
-      chunk = chunk * 10 + uint32_t(ds8(p) - '0');
-      ++r;
-      ++p;
-    }
-    uint64_t carry = chunk;
-    const uint64_t m = kPow10[r];
-    for (int i = 0; i < n; ++i) {
-      uint64_t t = uint64_t(limb[i]) * m + carry;
-      limb[i] = uint32_t(t);
-      carry = t >> 32;
-    }
-    if (carry) {
-      if (n == kMaxLimbs) raise(Err::TooLarge);
-      limb[n++] = uint32_t(carry);
-    }
+  for (; is_digit(ds8(p)); p = uint16_t(p + 1)) {
+    unsigned char d = uint8_t(ds8(p) - '0');
+    if (n == 0 && d == 0) continue;  // leading zeros
+    if (n == kMaxDigits) raise(Err::TooLarge);
+    digits[n++] = d;
   }
-  int words = 2 * n;
-  if (n && (limb[n - 1] >> 16) == 0) --words;
+  int ln = arith::mpn::from_decimal(value, digits, n);
+  int words = arith::detail::words_of(value, ln);
+  if (words > kMaxWords) raise(Err::TooLarge);
   ds16(dst, uint16_t(words));
   uint16_t w = uint16_t(dst + 2);
-  for (int i = 0; i < words; ++i, w = uint16_t(w + 2)) {
-    uint32_t l = limb[i / 2];
-    ds16(w, uint16_t(i & 1 ? l >> 16 : l));
-  }
+  for (int i = 0; i < words; ++i, w = uint16_t(w + 2)) ds16(w, uint16_t(value[i / 4] >> (16 * (i % 4))));
   return p;
 }
 

@@ -105,7 +105,10 @@ void real_to_int(Addr a) {
 }
 
 // ---------------------------------------------------------------------------
-// Modular arithmetic on limbs for modpow( and modsqrt(.
+// Modular arithmetic on limbs for modpow( and modsqrt(: sliding-window
+// powering with Montgomery reduction for odd moduli, on GMP's products and
+// divisions. GMP's own exponentiation is mpz_powm, which allocates, or
+// mpn_sec_powm, which is made for constant time and measured slower here.
 
 limb g_t[2 * kL], g_u[2 * kL];
 
@@ -119,7 +122,8 @@ struct Mod {
   void set(const limb* mm, int nn, bool allow_mont) {
     n = nn;
     mpn::copy(m, mm, n);
-    mont = allow_mont && (m[0] & 1) && n >= 2;
+    // A modulus 2^k - 1 reduces faster by the division's folding.
+    mont = allow_mont && (m[0] & 1) && n >= 2 && !mpn::all_ones(m, n);
     if (mont) {
       limb inv = m[0];  // Newton: inv = m^-1 mod 2^64
       for (int i = 0; i < 6; ++i) inv *= 2 - m[0] * inv;
@@ -245,62 +249,12 @@ void sqr_times(limb* r, int k) {
   for (int i = 0; i < k; ++i) g_mod.mul(r, r, r);
 }
 
-// ---------------------------------------------------------------------------
-// Integer square root by Newton's method from above on limbs: y becomes
-// floor(sqrt(x)); returns its length.
+// Integer square roots come from GMP (mpn::sqrt_floor); the remainder
+// x - y^2 of isqrt( is formed here.
 
-limb g_q[kL], g_s[kL], g_sq[2 * kL];
+limb g_sq[2 * kL];
 
-int isqrt_limbs(limb* y, const limb* x, int n) {
-  n = mpn::normalize(x, n);
-  if (n == 0) return 0;
-  // Starting value: with x = T 2^(2k) + low and T of at most 64 bits,
-  // (isqrt(T) + 1) 2^k is above sqrt(x).
-  int bits = n * 64 - __builtin_clzll(x[n - 1]);
-  int k = bits > 62 ? (bits - 62 + 1) / 2 : 0;
-  limb t;
-  {
-    int sh = 2 * k;
-    int li = sh / 64, bi = sh % 64;
-    t = x[li] >> bi;
-    if (bi && li + 1 < n) t |= x[li + 1] << (64 - bi);
-  }
-  limb r = limb(__builtin_sqrtl((long double)t));
-  while (dlimb(r) * r > t) --r;
-  while (dlimb(r + 1) * (r + 1) <= t) ++r;
-  r += 1;
-  // y = r << k
-  int yn = k / 64 + 2;
-  mpn::zero(y, yn);
-  y[k / 64] = r << (k % 64);
-  if (k % 64) y[k / 64 + 1] = r >> (64 - k % 64);
-  yn = mpn::normalize(y, yn);
-  for (;;) {
-    // y' = (x / y + y) / 2
-    int qn;
-    if (yn > n) {
-      qn = 0;
-    } else {
-      mpn::divrem(g_q, nullptr, x, n, y, yn);
-      qn = mpn::normalize(g_q, n - yn + 1);
-    }
-    int sn;
-    if (qn >= yn) {
-      limb c = mpn::add(g_s, g_q, qn, y, yn);
-      sn = qn;
-      if (c) g_s[sn++] = c;
-    } else {
-      limb c = mpn::add(g_s, y, yn, g_q, qn);
-      sn = yn;
-      if (c) g_s[sn++] = c;
-    }
-    mpn::rshift(g_s, g_s, sn, 1);
-    sn = mpn::normalize(g_s, sn);
-    if (mpn::cmp(g_s, sn, y, yn) >= 0) return yn;
-    mpn::copy(y, g_s, sn);
-    yn = sn;
-  }
-}
+int isqrt_limbs(limb* y, const limb* x, int n) { return mpn::sqrt_floor(y, x, n); }
 
 // ---------------------------------------------------------------------------
 // nxtprm( above 65536: a cached window of odd numbers 2(s0 + j) + 1 with

@@ -115,6 +115,7 @@ uint32_t wait_next_tick() {
 }
 
 DateTime now() { return date_time_of(clock().local_us()); }
+int64_t local_ms() { return clock().local_us() / 1000; }
 
 DateTime battery_clock() {
   DateTime d = now();

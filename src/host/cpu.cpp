@@ -2,6 +2,8 @@
 // every memory access going to the simulated address space (wrapping at
 // 1 MiB, ROM read-only), port accesses to the emulated port space, and
 // software interrupts and faults to the caller's service hook.
+#include <setjmp.h>
+#include <signal.h>
 #include <x86emu.h>
 
 #include "host/host.h"
@@ -117,6 +119,21 @@ int code_check(x86emu_t* e) {
   return 0;
 }
 
+// libx86emu computes some instructions with the host's division (aam with
+// a zero divisor, for one), which traps on the host where the 8086 would
+// raise its divide error. While a routine runs, SIGFPE (synchronous, in
+// this thread) leaves the emulator through this jump; the routine has then
+// ended on a processor fault.
+sigjmp_buf g_fpe_jump;
+void on_fpe(int) { siglongjmp(g_fpe_jump, 1); }
+
+// Runs one slice; false when the host division trapped.
+bool guarded_run(x86emu_t* e) {
+  if (sigsetjmp(g_fpe_jump, 1) != 0) return false;
+  x86emu_run(e, X86EMU_RUN_MAX_INSTR | X86EMU_RUN_NO_CODE);
+  return true;
+}
+
 // One emulator, made on first use and reused by every call.
 x86emu_t* emulator() {
   static x86emu_t* e = [] {
@@ -144,6 +161,10 @@ End run(Regs& r, uint64_t max_instructions, ServiceHook service, BreakHook stop)
   g_run.service = service;
   uint64_t start = e->x86.R_TSC;
   constexpr uint64_t kSlice = 65536;
+  struct sigaction fpe{}, saved{};
+  fpe.sa_handler = on_fpe;
+  sigemptyset(&fpe.sa_mask);
+  sigaction(SIGFPE, &fpe, &saved);
   for (;;) {
     uint64_t done = e->x86.R_TSC - start;
     if (done >= max_instructions) {
@@ -152,7 +173,10 @@ End run(Regs& r, uint64_t max_instructions, ServiceHook service, BreakHook stop)
     }
     uint64_t slice = max_instructions - done < kSlice ? max_instructions - done : kSlice;
     e->max_instr = e->x86.R_TSC + slice;
-    x86emu_run(e, X86EMU_RUN_MAX_INSTR | X86EMU_RUN_NO_CODE);
+    if (!guarded_run(e)) {
+      g_run.end = End::BadOpcode;
+      break;
+    }
     if (g_run.ended) break;
     if (e->x86.mode & _MODE_HALTED) {
       g_run.end = End::Halt;
@@ -163,6 +187,7 @@ End run(Regs& r, uint64_t max_instructions, ServiceHook service, BreakHook stop)
       break;
     }
   }
+  sigaction(SIGFPE, &saved, nullptr);
   g_run.count = e->x86.R_TSC - start;
   r = get_regs(e);
   return g_run.end;

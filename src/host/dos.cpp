@@ -495,6 +495,16 @@ int rename(std::string_view from, std::string_view to) {
   return ::rename(a.host.c_str(), b.host.c_str()) == 0 ? kOk : from_errno(errno);
 }
 
+int rename_replace(std::string_view from, std::string_view to) {
+  Resolved a, b;
+  if (int e = resolve(from, a)) return e;
+  if (!a.exists) return kFileNotFound;
+  if (int e = resolve(to, b)) return e;
+  if (a.drive != b.drive) return kNotSameDevice;
+  if (b.exists && (is_dir(b.host) || read_only(b.host))) return kAccessDenied;
+  return ::rename(a.host.c_str(), b.host.c_str()) == 0 ? kOk : from_errno(errno);
+}
+
 int get_attributes(std::string_view name, uint8_t& attr) {
   Resolved r;
   if (int e = resolve(name, r)) return e;

@@ -65,6 +65,9 @@ int seek(uint16_t handle, int whence, int32_t offset, uint32_t& position);
 
 int remove(std::string_view name);
 int rename(std::string_view from, std::string_view to);
+// Renames over an existing file in one step (a finished file taking the
+// place of the one it replaces).
+int rename_replace(std::string_view from, std::string_view to);
 int get_attributes(std::string_view name, uint8_t& attr);
 int set_attributes(std::string_view name, uint8_t attr);
 int make_directory(std::string_view name);

@@ -17,7 +17,9 @@
 #include <string>
 #include <unordered_map>
 
+#include "host/ems.h"
 #include "host/internal.h"
+#include "host/picture.h"
 #include "core/machine.h"
 
 namespace tv::host {
@@ -37,7 +39,8 @@ std::string dir_of(const std::string& path) {
 [[noreturn]] void usage(const char* bad) {
   std::fprintf(stderr,
                "telvar: unknown option '%s'\n"
-               "usage: telvar [--batch] [-q] [--screen=COLSxROWS] [--dump-screen=FILE] [words...]\n",
+               "usage: telvar [--batch] [-q] [--screen=COLSxROWS] [--dump-screen=FILE]\n"
+               "              [--dump-graphics=FILE.png] [--window] [words...]\n",
                bad);
   std::exit(2);
 }
@@ -75,6 +78,10 @@ void parse_args(int argc, char** argv) {
         g_opt.quiet = true;
       } else if (a.rfind("--dump-screen=", 0) == 0) {
         g_opt.dump_screen = a.substr(14);
+      } else if (a == "--window") {
+        g_opt.window = true;
+      } else if (a.rfind("--dump-graphics=", 0) == 0) {
+        g_opt.dump_graphics = a.substr(16);
       } else if (a.rfind("--screen=", 0) == 0) {
         int c = 0, r = 0;
         if (std::sscanf(a.c_str() + 9, "%dx%d", &c, &r) != 2 || c < 40 || c > 255 || r < 10 ||
@@ -96,6 +103,12 @@ void parse_args(int argc, char** argv) {
   g_opt.batch = force_batch || !in_tty;
   g_opt.transcript = !out_tty;
   g_opt.interactive = !g_opt.batch && !g_opt.transcript;
+  // The window takes the keyboard: keys come from it unless standard input
+  // is a pipe (batch input), and the terminal front end does not start.
+  if (g_opt.window) {
+    g_opt.interactive = false;
+    g_opt.batch = !in_tty || force_batch;
+  }
 }
 
 bool g_in_process = false;
@@ -110,7 +123,16 @@ void start_in_process(ExitHook on_exit) {
   keyboard_reset();
 }
 
-void reset_in_process() { keyboard_reset(); }
+void reset_in_process() {
+  keyboard_reset();
+  ems::reset();  // every EMS handle of the previous run
+}
+
+void line_mode_fallback() {
+  g_opt.interactive = false;
+  g_opt.batch = true;
+  g_opt.transcript = true;
+}
 
 void set_screen_dumper(ScreenDumper f) { g_dumper = f; }
 void set_end_of_input(EndOfInput f) { g_end_of_input = f; }
@@ -132,6 +154,8 @@ void exit_process(int status) {
       std::fclose(f);
     }
   }
+  if (!g_opt.dump_graphics.empty()) write_screen_png(g_opt.dump_graphics);
+  window_stop();
   std::fflush(stdout);
   std::_Exit(status);
 }
@@ -329,32 +353,58 @@ void wait_ticks(uint32_t n) {
 namespace {
 FILE* g_printer = nullptr;
 bool g_printer_pipe = false;
-bool g_printer_failed = false;
+bool g_printer_error = false;
+
+void printer_open() {
+  const char* dest = std::getenv("TELVAR_PRINTER");
+  if (dest && dest[0] == '|') {
+    g_printer = popen(dest + 1, "w");
+    g_printer_pipe = true;
+  } else {
+    std::string path = dest && *dest ? std::string(dest) : g_opt.start_dir + "telvar.prn";
+    g_printer = std::fopen(path.c_str(), "ab");
+    g_printer_pipe = false;
+  }
+}
+
+// A write failed: the printer is closed (what was accepted before stays
+// sent) and opened afresh for the next byte.
+void printer_fail() {
+  g_printer_error = true;
+  printer_close();
+}
 }  // namespace
 
 void printer_put(uint8_t c) {
   if (g_in_process) return;
-  if (!g_printer && !g_printer_failed) {
-    const char* dest = std::getenv("TELVAR_PRINTER");
-    if (dest && dest[0] == '|') {
-      g_printer = popen(dest + 1, "w");
-      g_printer_pipe = true;
-    } else {
-      std::string path = dest && *dest ? std::string(dest) : g_opt.start_dir + "telvar.prn";
-      g_printer = std::fopen(path.c_str(), "ab");
-    }
-    if (!g_printer) g_printer_failed = true;
+  if (!g_printer) printer_open();
+  if (!g_printer) {
+    g_printer_error = true;
+    return;
   }
-  if (g_printer) std::fputc(c, g_printer);
+  if (std::fputc(c, g_printer) == EOF) {
+    printer_fail();
+    return;
+  }
+  // Line ends and form feeds go out at once, so that a printer that stopped
+  // accepting bytes is noticed while the statement runs.
+  if ((c == 10 || c == 12) && std::fflush(g_printer) != 0) printer_fail();
+}
+
+bool printer_failed() {
+  bool e = g_printer_error;
+  g_printer_error = false;
+  return e;
 }
 
 void printer_close() {
   if (!g_printer) return;
-  if (g_printer_pipe)
-    pclose(g_printer);
-  else
-    std::fclose(g_printer);
+  FILE* f = g_printer;
   g_printer = nullptr;
+  if (g_printer_pipe)
+    pclose(f);
+  else
+    std::fclose(f);
 }
 
 // ---------------------------------------------------------------------------

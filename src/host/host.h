@@ -25,6 +25,8 @@ struct Options {
   bool interactive = false;  // both sides are a terminal: full-screen front end
   bool quiet = false;        // -q: no banner and no start-up reports
   std::string dump_screen;   // --dump-screen=FILE
+  std::string dump_graphics; // --dump-graphics=FILE.png: the screen as a picture at exit
+  bool window = false;       // --window: an SDL2 window shows the screen and takes the keys
   int columns = 80;          // --screen=COLSxROWS
   int rows = 25;
   std::string tail;          // the command tail in code page 932 (words joined by spaces)
@@ -118,6 +120,8 @@ void display_cell(int row, int col, uint8_t ch, uint8_t attr);
 void display_scroll_up(int top, int bottom, uint8_t fill_attr);
 void display_scroll_down(int top, int bottom, uint8_t fill_attr);
 void display_cursor(int row, int col);
+// The whole grid blank (a BIOS mode set clears the screen).
+void display_clear();
 void display_cursor_shape(uint16_t shape);  // start line << 8 | end line; 0x2000 hides
 // A chance for the front end to repaint while a program runs (cheap to call).
 void display_poll();
@@ -149,6 +153,9 @@ inline constexpr uint32_t kTicksPerDay = 0x180000;
 struct DateTime { int year, month, day, hour, minute, second, hundredths, weekday; };
 DateTime now();
 DateTime battery_clock();
+// The same clock as milliseconds of local time since 1970 (the freeze time
+// of a memory image).
+int64_t local_ms();
 // Waits n BIOS timer ticks (65536 / 1193180 seconds each); a break key
 // pressed meanwhile ends the wait early.
 void wait_ticks(uint32_t n);
@@ -166,7 +173,12 @@ void bell();
 // Printer: DOS printer output, one byte at a time. By default the bytes are
 // appended to telvar.prn in the working directory; TELVAR_PRINTER names
 // another file, or with a leading '|' a command to pipe into.
+// The screen hardcopies (the BIOS printer service) use the same call, so
+// that all printer bytes reach the destination in the order they were sent.
 void printer_put(uint8_t c);
+// True when the printer could not be opened or stopped accepting bytes since
+// the last call (the bytes accepted before are not lost); clears the state.
+bool printer_failed();
 
 // ---------------------------------------------------------------------------
 // Other programs (doscmd). The interpreter's output is flushed and the

@@ -119,8 +119,8 @@ void push_named(Named k, int modparam, KeyDecoder::Mode mode, std::vector<int>& 
 void push_wheel(int button, KeyDecoder::Mode mode, std::vector<int>& out) {
   if (mode != KeyDecoder::kTerminal) return;
   int b = button & ~0x1C;
-  if (b == 64) out.push_back(kEvScrollBack);
-  if (b == 65) out.push_back(kEvScrollForward);
+  if (b == 64) out.push_back(kEvWheelBack);
+  if (b == 65) out.push_back(kEvWheelForward);
 }
 
 // Parameter bytes of a CSI or SS3 sequence from p[i]: digits, ';', ':'
@@ -336,6 +336,18 @@ size_t KeyDecoder::utf8(const uint8_t* p, size_t n, bool more, std::vector<int>&
 
 size_t KeyDecoder::one(const uint8_t* p, size_t n, bool more, std::vector<int>& out) {
   uint8_t c = p[0];
+  if (c == kEsc && !extra_.empty()) {
+    std::string_view in(reinterpret_cast<const char*>(p), n);
+    bool prefix = false;
+    for (const Extra& x : extra_) {
+      if (in.substr(0, x.seq.size()) == x.seq) {
+        out.push_back(x.event);
+        return x.seq.size();
+      }
+      if (in.size() < x.seq.size() && x.seq.compare(0, in.size(), in) == 0) prefix = true;
+    }
+    if (prefix && more) return 0;  // the rest of a terminal's own sequence may follow
+  }
   if (c == kEsc) return escape(p, n, more, out);
   if (c >= 0x80) return utf8(p, n, more, out);
   if (c == 0) return 1;  // NUL (Ctrl-Space) is no key
@@ -365,6 +377,17 @@ size_t KeyDecoder::decode(const uint8_t* p, size_t n, bool more, std::vector<int
     i += k;
   }
   return i;
+}
+
+void KeyDecoder::add_sequence(std::string_view seq, int event) {
+  if (seq.size() < 2 || uint8_t(seq[0]) != kEsc) return;
+  std::vector<int> now;
+  std::vector<Extra> saved;
+  saved.swap(extra_);
+  decode(reinterpret_cast<const uint8_t*>(seq.data()), seq.size(), false, now);
+  extra_.swap(saved);
+  if (now.size() == 1 && now[0] == event) return;
+  extra_.push_back({std::string(seq), event});
 }
 
 std::vector<int> decode_keys(KeyDecoder::Mode m, std::string_view bytes) {

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,8 +28,10 @@ namespace tv::host {
 // byte character gives two events, lead byte first). scan << 8: an extended
 // key (BIOS scan code, character code 0). The front-end events below are
 // never keys of the interpreter.
-inline constexpr int kEvScrollBack = 0x10000;     // Shift-Page Up, wheel up
-inline constexpr int kEvScrollForward = 0x10001;  // Shift-Page Down, wheel down
+inline constexpr int kEvScrollBack = 0x10000;     // Shift-Page Up: a page back
+inline constexpr int kEvScrollForward = 0x10001;  // Shift-Page Down: a page forward
+inline constexpr int kEvWheelBack = 0x10002;      // mouse wheel up: a few rows back
+inline constexpr int kEvWheelForward = 0x10003;   // mouse wheel down
 
 // The geta mark in code page 932: a character that has no code page 932 form.
 inline constexpr uint8_t kReplacement[2] = {0x81, 0xAC};
@@ -50,6 +53,12 @@ class KeyDecoder {
   // escape sequence is dropped, a partial UTF-8 character is a replacement.
   size_t decode(const uint8_t* p, size_t n, bool more, std::vector<int>& out);
 
+  // A sequence of the terminal in use (from its terminfo entry) that the
+  // tables do not already read as the same key: it is matched first. An
+  // empty sequence, one not starting with ESC, or one the tables read alike
+  // is not added.
+  void add_sequence(std::string_view seq, int event);
+
  private:
   // Length of the piece at p (0: incomplete, wait for more), its events in out.
   size_t one(const uint8_t* p, size_t n, bool more, std::vector<int>& out);
@@ -57,6 +66,8 @@ class KeyDecoder {
   size_t utf8(const uint8_t* p, size_t n, bool more, std::vector<int>& out);
   void to_cp932(const uint8_t* p, size_t n, std::vector<int>& out);
 
+  struct Extra { std::string seq; int event; };
+  std::vector<Extra> extra_;
   Mode mode_;
   iconv_t cd_;
 };

@@ -39,6 +39,7 @@
 #include <cwchar>
 #include <deque>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -66,22 +67,52 @@ long long now_ms() {
 
 
 // ---------------------------------------------------------------------------
-// The display grid, shared by the interpreter (writer) and the front end
-// (painter). Everything here is guarded by mu.
+// The display grid, written by the interpreter's thread and read by the
+// front end's painter without a lock: every cell and every row number is an
+// atomic of its own (plain loads and stores on the machines we run on), and
+// the writer publishes each change by a release store of seq. A painter that
+// copies while a change is under way may paint a mixed picture, but it saw
+// an older seq and paints again.
+//
+// Rows live in a pool: the screen's rows and the scrollback's rows are
+// numbers of pool rows, so scrolling moves row numbers, not cells. The row
+// leaving the top becomes the newest scrollback row, and the oldest
+// scrollback row, cleared, comes in at the bottom.
+using Cell = std::atomic<uint16_t>;
+using RowNo = std::atomic<uint32_t>;
+
 struct Display {
-  std::mutex mu;
   int rows = 25, cols = 80;
-  std::vector<uint16_t> cells;  // attr << 8 | ch
-  int cur_row = 0, cur_col = 0;
-  uint16_t shape = 0x0607;
-  uint64_t seq = 1;  // counts changes
-  // Rows scrolled off the top, oldest first in a ring of kHistoryRows rows.
-  std::vector<uint16_t> hist;
-  uint64_t hist_total = 0;  // rows ever kept; row i is at (i % kHistoryRows)
-  bool bell = false;
+  std::unique_ptr<Cell[]> pool;     // (rows + kHistoryRows) rows of cols cells
+  std::unique_ptr<RowNo[]> screen;  // pool row of each screen row
+  std::unique_ptr<RowNo[]> hist;    // pool row of each scrollback slot
+  std::atomic<uint64_t> hist_total{0};  // rows ever scrolled off; row i in slot i % kHistoryRows
+  std::atomic<int> cur_row{0}, cur_col{0};
+  std::atomic<uint16_t> shape{0x0607};
+  std::atomic<uint64_t> seq{1};  // counts changes
+  std::atomic<bool> bell{false};
+
+  Cell* row(uint32_t pool_row) { return pool.get() + size_t(pool_row) * size_t(cols); }
+  void changed() { seq.store(seq.load(std::memory_order_relaxed) + 1, std::memory_order_release); }
+  void setup(int r, int c) {
+    rows = r;
+    cols = c;
+    size_t n = size_t(r) + kHistoryRows;
+    pool.reset(new Cell[n * size_t(c)]);
+    for (size_t i = 0; i < n * size_t(c); ++i) pool[i].store(0x0720, std::memory_order_relaxed);
+    screen.reset(new RowNo[size_t(r)]);
+    for (int i = 0; i < r; ++i) screen[size_t(i)].store(uint32_t(i), std::memory_order_relaxed);
+    hist.reset(new RowNo[kHistoryRows]);
+    for (size_t i = 0; i < kHistoryRows; ++i) hist[i].store(uint32_t(size_t(r) + i), std::memory_order_relaxed);
+  }
 } g_disp;
 
+constexpr auto kRelaxed = std::memory_order_relaxed;
+
 bool g_active = false;  // the front end runs: display calls are recorded
+// The display is kept also without the front end when something else shows
+// it: the window (--window) or the picture at exit (--dump-graphics).
+bool g_keep = false;
 
 // ---------------------------------------------------------------------------
 // Keys decoded by the front end for the interpreter.
@@ -127,8 +158,10 @@ void restore_terminal_now() {
   if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
 }
 
+// (SIGXFSZ is not among them: the DOS layer ignores it and takes a write past
+// the file-size limit as a short write, a full disk.)
 constexpr int kFatalSignals[] = {SIGQUIT, SIGABRT, SIGSEGV, SIGBUS,    SIGHUP,   SIGTERM,
-                                 SIGFPE,  SIGILL,  SIGSYS,  SIGXCPU,   SIGXFSZ,  SIGALRM,
+                                 SIGFPE,  SIGILL,  SIGSYS,  SIGXCPU,             SIGALRM,
                                  SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGPWR,   SIGSTKFLT};
 
 void on_fatal_signal(int sig) {
@@ -147,6 +180,31 @@ void on_winch(int) {
   errno = saved;
 }
 
+// Stopped from outside (SIGTSTP): the terminal is handed back as for an
+// ending, and taken again on SIGCONT with the whole screen painted afresh.
+struct termios g_run_tio;
+char g_resume[128];
+size_t g_resume_len = 0;
+volatile sig_atomic_t g_resumed = 0;
+
+void on_tstp(int) {
+  int saved = errno;
+  bool ours = g_restored.load() == 0;
+  if (ours) {
+    restore_terminal_now();
+  }
+  kill(getpid(), SIGSTOP);
+  if (ours) {
+    tcsetattr(0, TCSANOW, &g_run_tio);
+    (void)!::write(1, g_resume, g_resume_len);
+    g_restored = 0;
+    g_resumed = 1;
+    g_winch = 1;
+    wake();
+  }
+  errno = saved;
+}
+
 void add_restore(const char* s) {
   if (!s || s == (const char*)-1) return;
   size_t n = std::strlen(s);
@@ -162,6 +220,25 @@ bool g_decscusr = false;    // DECSCUSR sets the cursor shape
 bool g_colours = false;
 bool g_default_colours = false;
 int g_ncolours = 8;
+
+// The key sequences the terminal's terminfo entry names, for the decoder.
+struct TermKey { const char* cap; int event; };
+constexpr TermKey kTermKeys[] = {
+    {"kcuu1", kScanUp << 8},     {"kcud1", kScanDown << 8},   {"kcub1", kScanLeft << 8},
+    {"kcuf1", kScanRight << 8},  {"khome", kScanHome << 8},   {"kend", kScanEnd << 8},
+    {"kich1", kScanIns << 8},    {"kdch1", kScanDel << 8},    {"kpp", kScanPgUp << 8},
+    {"knp", kScanPgDn << 8},     {"kf1", kScanF1 << 8},       {"kf2", (kScanF1 + 1) << 8},
+    {"kf3", (kScanF1 + 2) << 8}, {"kf4", (kScanF1 + 3) << 8}, {"kf5", (kScanF1 + 4) << 8},
+    {"kf6", (kScanF1 + 5) << 8}, {"kf7", (kScanF1 + 6) << 8}, {"kf8", (kScanF1 + 7) << 8},
+    {"kf9", (kScanF1 + 8) << 8}, {"kf10", kScanF10 << 8},     {"kf11", kScanF11 << 8},
+    {"kf12", kScanPrintScreen << 8}, {"kLFT5", kScanCtrlLeft << 8},
+    {"kRIT5", kScanCtrlRight << 8},  {"kHOM5", kScanCtrlHome << 8},
+    {"kEND5", kScanCtrlEnd << 8},    {"kPRV", kEvScrollBack}, {"kNXT", kEvScrollForward},
+};
+std::vector<std::pair<std::string, int>> g_term_keys;
+// Bytes typed before the terminal was raw: the driver turned their CRs into
+// LFs, which are Enter again.
+size_t g_cooked_ahead = 0;
 
 constexpr const char kMouseOn[] = "\033[?1000h\033[?1006h";
 constexpr const char kMouseOff[] = "\033[?1006l\033[?1000l";
@@ -252,12 +329,13 @@ void FrontEnd::push_key(int k) {
 
 void FrontEnd::event(int ev) {
   if (ev == kEvScrollBack || ev == kEvScrollForward) {
-    int page;
-    {
-      int rows = LINES > 1 ? LINES - 1 : 1;
-      page = rows > 2 ? rows - 2 : 1;
-    }
+    int rows = LINES > 1 ? LINES - 1 : 1;
+    int page = rows > 2 ? rows - 2 : 1;
     scroll_view(ev == kEvScrollBack ? -page : page);
+    return;
+  }
+  if (ev == kEvWheelBack || ev == kEvWheelForward) {
+    if (ev == kEvWheelBack || view_end_) scroll_view(ev == kEvWheelBack ? -3 : 3);
     return;
   }
   if (view_end_) {  // any other key leaves the scrollback view, and counts
@@ -269,14 +347,9 @@ void FrontEnd::event(int ev) {
 }
 
 void FrontEnd::scroll_view(int delta) {
-  uint64_t total, size;
-  int rows;
-  {
-    std::lock_guard<std::mutex> lk(g_disp.mu);
-    total = g_disp.hist_total;
-    size = std::min<uint64_t>(total, kHistoryRows);
-    rows = g_disp.rows;
-  }
+  uint64_t total = g_disp.hist_total.load(std::memory_order_acquire);
+  uint64_t size = std::min<uint64_t>(total, kHistoryRows);
+  int rows = g_disp.rows;
   uint64_t live_end = total + uint64_t(rows);
   uint64_t vr = uint64_t(LINES > 1 ? LINES - 1 : 1);
   uint64_t oldest = total - size;
@@ -487,44 +560,41 @@ void FrontEnd::paint_view(const Snapshot& s) {
 
 void FrontEnd::paint() {
   Snapshot s;
-  {
-    std::lock_guard<std::mutex> lk(g_disp.mu);
-    s.rows = g_disp.rows;
-    s.cols = g_disp.cols;
-    s.cells = g_disp.cells;
-    s.cur_row = g_disp.cur_row;
-    s.cur_col = g_disp.cur_col;
-    s.shape = g_disp.shape;
-    s.seq = g_disp.seq;
-    s.hist_total = g_disp.hist_total;
-    s.hist_size = size_t(std::min<uint64_t>(g_disp.hist_total, kHistoryRows));
-    s.bell = g_disp.bell;
-    g_disp.bell = false;
+  Display& d = g_disp;
+  s.seq = d.seq.load(std::memory_order_acquire);
+  s.rows = d.rows;
+  s.cols = d.cols;
+  size_t w = size_t(s.cols);
+  auto copy_row = [&](uint32_t pool_row, std::vector<uint16_t>& to) {
+    const Cell* src = d.row(pool_row);
+    for (size_t c = 0; c < w; ++c) to.push_back(src[c].load(kRelaxed));
+  };
+  s.cells.reserve(size_t(s.rows) * w);
+  for (int r = 0; r < s.rows; ++r) copy_row(d.screen[size_t(r)].load(kRelaxed), s.cells);
+  s.cur_row = d.cur_row.load(kRelaxed);
+  s.cur_col = d.cur_col.load(kRelaxed);
+  s.shape = d.shape.load(kRelaxed);
+  s.hist_total = d.hist_total.load(kRelaxed);
+  s.hist_size = size_t(std::min<uint64_t>(s.hist_total, kHistoryRows));
+  s.bell = d.bell.exchange(false);
+  if (view_end_) {
+    uint64_t oldest = s.hist_total - s.hist_size;
+    uint64_t live_end = s.hist_total + uint64_t(s.rows);
+    uint64_t vr = uint64_t(std::max(1, LINES - 1));
+    uint64_t lowest = oldest + std::min<uint64_t>(vr, live_end - oldest);
+    if (view_end_ < lowest) view_end_ = lowest;
+    if (view_end_ >= live_end) view_end_ = 0;
     if (view_end_) {
-      uint64_t oldest = s.hist_total - s.hist_size;
-      uint64_t live_end = s.hist_total + uint64_t(s.rows);
-      if (view_end_ > live_end) view_end_ = 0;
-      uint64_t vr = uint64_t(std::max(1, LINES - 1));
-      if (view_end_ && view_end_ < oldest + std::min<uint64_t>(vr, live_end - oldest))
-        view_end_ = oldest + std::min<uint64_t>(vr, live_end - oldest);
-      if (view_end_ >= live_end) view_end_ = 0;
-      if (view_end_) {
-        uint64_t first = view_end_ - std::min<uint64_t>(view_end_, vr);
-        if (first < oldest) first = oldest;
-        size_t w = size_t(s.cols);
-        // Rows before `first` that the view does not reach stay blank.
-        uint64_t lead_blank = (view_end_ - std::min<uint64_t>(view_end_, vr)) < oldest
-                                  ? oldest - (view_end_ - std::min<uint64_t>(view_end_, vr))
-                                  : 0;
-        s.lines.assign(size_t(lead_blank) * w, uint16_t(0x0720));
-        for (uint64_t line = first; line < view_end_; ++line) {
-          const uint16_t* src;
-          if (line < s.hist_total)
-            src = g_disp.hist.data() + size_t(line % kHistoryRows) * w;
-          else
-            src = g_disp.cells.data() + size_t(line - s.hist_total) * w;
-          s.lines.insert(s.lines.end(), src, src + w);
-        }
+      uint64_t top = view_end_ - std::min<uint64_t>(view_end_, vr);
+      uint64_t first = std::max(top, oldest);
+      // Rows of the view above the oldest kept row stay blank.
+      s.lines.assign(size_t(first - top) * w, uint16_t(0x0720));
+      for (uint64_t line = first; line < view_end_; ++line) {
+        if (line < s.hist_total)
+          copy_row(d.hist[size_t(line % kHistoryRows)].load(kRelaxed), s.lines);
+        else
+          s.lines.insert(s.lines.end(), s.cells.begin() + long((line - s.hist_total) * w),
+                         s.cells.begin() + long((line - s.hist_total + 1) * w));
       }
     }
   }
@@ -545,6 +615,7 @@ void FrontEnd::paint() {
 }
 
 void FrontEnd::run() {
+  for (const auto& k : g_term_keys) dec_.add_sequence(k.first, k.second);
   sigset_t all;
   sigfillset(&all);
   for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigdelset(&all, sig);
@@ -568,6 +639,8 @@ void FrontEnd::run() {
       ssize_t n = ::read(0, buf, sizeof buf);
       if (n > 0) {
         last_input_ = t;
+        for (ssize_t i = 0; i < n && g_cooked_ahead > 0; ++i, --g_cooked_ahead)
+          if (buf[i] == '\n') buf[i] = '\r';
         take_input(buf, size_t(n), true);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         input_open = false;  // the terminal hung up
@@ -581,6 +654,10 @@ void FrontEnd::run() {
     } else if (!pend_.empty() && t - last_input_ >= kEscWaitMs) {
       take_input(nullptr, 0, false);  // no more came: a lone Esc, a broken sequence
     }
+    if (g_resumed) {
+      g_resumed = 0;
+      style_sent_ = -1;
+    }
     if (g_winch) {
       g_winch = 0;
       struct winsize ws;
@@ -589,16 +666,30 @@ void FrontEnd::run() {
       clearok(curscr, TRUE);
       full_ = true;
     }
-    uint64_t seq;
-    {
-      std::lock_guard<std::mutex> lk(g_disp.mu);
-      seq = g_disp.seq;
-      if (g_disp.bell) full_ = true;
-    }
+    uint64_t seq = g_disp.seq.load(std::memory_order_acquire);
+    if (g_disp.bell.load(kRelaxed)) full_ = true;
     bool now = g_paint_now.exchange(false);
     if ((seq != painted_seq_ || full_) && (now || full_ || t - last_paint_ >= kFrameMs)) paint();
   }
   if (cd_ != (iconv_t)-1) iconv_close(cd_);
+}
+
+void start_front_end() {
+  g_stop = false;
+  g_thread = std::thread([] {
+    FrontEnd fe;
+    fe.run();
+  });
+}
+
+// Stops the thread and takes back what it set beyond curses: the mouse
+// reports and the cursor shape.
+void stop_front_end() {
+  g_stop = true;
+  wake();
+  if (g_thread.joinable()) g_thread.join();
+  write_all(kMouseOff, sizeof kMouseOff - 1);
+  if (g_decscusr) write_all(kCursorReset, sizeof kCursorReset - 1);
 }
 
 }  // namespace
@@ -634,10 +725,10 @@ void terminal_flush_keys() {
 
 void start() {
   const Options& o = options();
-  g_disp.rows = o.rows;
-  g_disp.cols = o.columns;
-  g_disp.cells.assign(size_t(o.rows * o.columns), 0x0720);
   install_signal_handlers();
+  g_keep = o.interactive || o.window || !o.dump_graphics.empty();
+  if (g_keep) g_disp.setup(o.rows, o.columns);
+  if (o.window && !window_start()) std::exit(2);
   if (!o.interactive) return;
 
   setlocale(LC_ALL, "");
@@ -659,12 +750,22 @@ void start() {
   sigaction(SIGWINCH, &sa, nullptr);
 
   SCREEN* scr = newterm(nullptr, stdout, stdin);
+  if (scr) {
+    set_term(scr);
+    const char* cup = tigetstr(const_cast<char*>("cup"));
+    if (!cup || cup == (const char*)-1) {  // no cursor addressing: no full screen
+      endwin();
+      delscreen(scr);
+      scr = nullptr;
+    }
+  }
   if (!scr) {
-    std::fprintf(stderr, "telvar: the terminal (TERM=%s) cannot be driven; no full screen\n",
+    std::fprintf(stderr, "telvar: the terminal (TERM=%s) cannot show the full screen; line mode\n",
                  std::getenv("TERM") ? std::getenv("TERM") : "");
+    if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
+    line_mode_fallback();
     return;
   }
-  set_term(scr);
   raw();
   noecho();
   nonl();
@@ -680,6 +781,8 @@ void start() {
     tio.c_cc[VTIME] = 0;
     tcsetattr(0, TCSANOW, &tio);
   }
+  int ahead = 0;
+  if (ioctl(0, FIONREAD, &ahead) == 0 && ahead > 0) g_cooked_ahead = size_t(ahead);
   def_prog_mode();
   if (has_colors()) {
     start_color();
@@ -688,6 +791,11 @@ void start() {
     g_default_colours = use_default_colors() == OK;
   }
   g_decscusr = term_takes_decscusr(std::getenv("TERM"));
+  g_term_keys.clear();
+  for (const TermKey& k : kTermKeys) {
+    const char* v = tigetstr(const_cast<char*>(k.cap));
+    if (v && v != (const char*)-1) g_term_keys.emplace_back(v, k.event);
+  }
 
   g_restore_len = 0;
   add_restore(kMouseOff);
@@ -696,7 +804,20 @@ void start() {
   add_restore(tigetstr(const_cast<char*>("cnorm")));
   add_restore(tigetstr(const_cast<char*>("rmkx")));
   add_restore(tigetstr(const_cast<char*>("rmcup")));
+  g_resume_len = 0;
+  if (const char* s = tigetstr(const_cast<char*>("smcup")); s && s != (const char*)-1) {
+    g_resume_len = std::min(std::strlen(s), sizeof g_resume - sizeof kMouseOn);
+    std::memcpy(g_resume, s, g_resume_len);
+  }
+  std::memcpy(g_resume + g_resume_len, kMouseOn, sizeof kMouseOn - 1);
+  g_resume_len += sizeof kMouseOn - 1;
+  tcgetattr(0, &g_run_tio);
   g_restored = 0;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = on_tstp;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &sa, nullptr);
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = on_fatal_signal;
   sigemptyset(&sa.sa_mask);
@@ -711,11 +832,7 @@ void start() {
     for (int fd : g_wake) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
   }
   g_active = true;
-  g_stop = false;
-  g_thread = std::thread([] {
-    FrontEnd fe;
-    fe.run();
-  });
+  start_front_end();
   std::atexit([] { terminal_stop(); });
 }
 
@@ -729,14 +846,11 @@ bool g_suspended = false;
 
 void terminal_suspend() {
   if (!g_active || g_suspended) return;
-  g_stop = true;
-  wake();
-  if (g_thread.joinable()) g_thread.join();
+  stop_front_end();
   tcgetattr(0, &g_raw_tio);
-  write_all(kMouseOff, sizeof kMouseOff - 1);
-  if (g_decscusr) write_all(kCursorReset, sizeof kCursorReset - 1);
   endwin();
   if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
+  g_restored = 1;
   g_suspended = true;
 }
 
@@ -746,22 +860,14 @@ void terminal_resume() {
   tcsetattr(0, TCSANOW, &g_raw_tio);
   reset_prog_mode();
   clearok(curscr, TRUE);
-  refresh();
-  g_stop = false;
-  g_thread = std::thread([] {
-    FrontEnd fe;
-    fe.run();
-  });
+  g_restored = 0;
+  start_front_end();
 }
 
 void terminal_stop() {
   if (!g_active) return;
   g_active = false;
-  g_stop = true;
-  wake();
-  if (g_thread.joinable()) g_thread.join();
-  write_all(kMouseOff, sizeof kMouseOff - 1);
-  if (g_decscusr) write_all(kCursorReset, sizeof kCursorReset - 1);
+  stop_front_end();
   endwin();
   if (g_have_tio) tcsetattr(0, TCSANOW, &g_saved_tio);
   g_restored = 1;
@@ -769,68 +875,95 @@ void terminal_stop() {
 
 // Without the front end nothing shows the display: its updates are skipped.
 void display_cell(int row, int col, uint8_t ch, uint8_t attr) {
-  if (!g_active) return;
-  std::lock_guard<std::mutex> lk(g_disp.mu);
-  if (row < 0 || col < 0 || row >= g_disp.rows || col >= g_disp.cols) return;
-  g_disp.cells[size_t(row * g_disp.cols + col)] = uint16_t(attr << 8 | ch);
-  ++g_disp.seq;
+  if (!g_keep) return;
+  Display& d = g_disp;
+  if (row < 0 || col < 0 || row >= d.rows || col >= d.cols) return;
+  d.row(d.screen[size_t(row)].load(kRelaxed))[col].store(uint16_t(attr << 8 | ch), kRelaxed);
+  d.changed();
 }
 
 void display_scroll_up(int top, int bottom, uint8_t fill) {
-  if (!g_active) return;
-  std::lock_guard<std::mutex> lk(g_disp.mu);
+  if (!g_keep) return;
+  Display& d = g_disp;
   if (top < 0) top = 0;
-  if (bottom >= g_disp.rows) bottom = g_disp.rows - 1;
+  if (bottom >= d.rows) bottom = d.rows - 1;
   if (top > bottom) return;
-  size_t w = size_t(g_disp.cols);
-  uint16_t* cells = g_disp.cells.data();
-  // The row leaving the top is kept for the scrollback view.
-  if (g_disp.hist.empty()) g_disp.hist.assign(kHistoryRows * w, 0x0720);
-  std::memcpy(g_disp.hist.data() + size_t(g_disp.hist_total % kHistoryRows) * w,
-              cells + size_t(top) * w, w * 2);
-  ++g_disp.hist_total;
-  std::memmove(cells + size_t(top) * w, cells + size_t(top + 1) * w, size_t(bottom - top) * w * 2);
-  std::fill_n(cells + size_t(bottom) * w, w, uint16_t(fill << 8 | ' '));
-  ++g_disp.seq;
+  uint32_t leaving = d.screen[size_t(top)].load(kRelaxed);
+  uint64_t total = d.hist_total.load(kRelaxed);
+  RowNo& slot = d.hist[size_t(total % kHistoryRows)];
+  uint32_t fresh = slot.load(kRelaxed);
+  slot.store(leaving, kRelaxed);
+  for (int r = top; r < bottom; ++r)
+    d.screen[size_t(r)].store(d.screen[size_t(r + 1)].load(kRelaxed), kRelaxed);
+  Cell* row = d.row(fresh);
+  for (int c = 0; c < d.cols; ++c) row[c].store(uint16_t(fill << 8 | ' '), kRelaxed);
+  d.screen[size_t(bottom)].store(fresh, kRelaxed);
+  d.hist_total.store(total + 1, std::memory_order_release);
+  d.changed();
 }
 
 void display_scroll_down(int top, int bottom, uint8_t fill) {
-  if (!g_active) return;
-  std::lock_guard<std::mutex> lk(g_disp.mu);
+  if (!g_keep) return;
+  Display& d = g_disp;
   if (top < 0) top = 0;
-  if (bottom >= g_disp.rows) bottom = g_disp.rows - 1;
+  if (bottom >= d.rows) bottom = d.rows - 1;
   if (top > bottom) return;
-  size_t w = size_t(g_disp.cols);
-  uint16_t* cells = g_disp.cells.data();
-  std::memmove(cells + size_t(top + 1) * w, cells + size_t(top) * w, size_t(bottom - top) * w * 2);
-  std::fill_n(cells + size_t(top) * w, w, uint16_t(fill << 8 | ' '));
-  ++g_disp.seq;
+  uint32_t fresh = d.screen[size_t(bottom)].load(kRelaxed);
+  for (int r = bottom; r > top; --r)
+    d.screen[size_t(r)].store(d.screen[size_t(r - 1)].load(kRelaxed), kRelaxed);
+  Cell* row = d.row(fresh);
+  for (int c = 0; c < d.cols; ++c) row[c].store(uint16_t(fill << 8 | ' '), kRelaxed);
+  d.screen[size_t(top)].store(fresh, kRelaxed);
+  d.changed();
 }
 
 void display_cursor(int row, int col) {
-  if (!g_active) return;
-  std::lock_guard<std::mutex> lk(g_disp.mu);
-  g_disp.cur_row = row;
-  g_disp.cur_col = col;
-  ++g_disp.seq;
+  if (!g_keep) return;
+  g_disp.cur_row.store(row, kRelaxed);
+  g_disp.cur_col.store(col, kRelaxed);
+  g_disp.changed();
 }
 
 void display_cursor_shape(uint16_t shape) {
-  if (!g_active) return;
-  std::lock_guard<std::mutex> lk(g_disp.mu);
-  g_disp.shape = shape;
-  ++g_disp.seq;
+  if (!g_keep) return;
+  g_disp.shape.store(shape, kRelaxed);
+  g_disp.changed();
 }
 
-// The front end paints on its own; nothing is left to do at line starts.
-void display_poll() {}
+// The terminal front end paints on its own; the window is repainted here.
+void display_poll() { window_poll(); }
+
+DisplayView display_view() {
+  DisplayView v;
+  const Display& d = g_disp;
+  if (!g_keep) return v;
+  v.rows = d.rows;
+  v.cols = d.cols;
+  v.cells.resize(size_t(d.rows) * size_t(d.cols));
+  for (int r = 0; r < d.rows; ++r) {
+    const Cell* row = g_disp.row(d.screen[size_t(r)].load(kRelaxed));
+    for (int c = 0; c < d.cols; ++c) v.cells[size_t(r * d.cols + c)] = row[c].load(kRelaxed);
+  }
+  v.cur_row = d.cur_row.load(kRelaxed);
+  v.cur_col = d.cur_col.load(kRelaxed);
+  v.shape = d.shape.load(kRelaxed);
+  v.seq = d.seq.load(std::memory_order_acquire);
+  return v;
+}
+
+void display_clear() {
+  if (!g_keep) return;
+  Display& d = g_disp;
+  for (int r = 0; r < d.rows; ++r) {
+    Cell* row = d.row(d.screen[size_t(r)].load(kRelaxed));
+    for (int c = 0; c < d.cols; ++c) row[c].store(0x0720, kRelaxed);
+  }
+  d.changed();
+}
 
 void bell() {
   if (g_active) {
-    {
-      std::lock_guard<std::mutex> lk(g_disp.mu);
-      g_disp.bell = true;
-    }
+    g_disp.bell.store(true);
     wake();
   } else if (options().interactive) {
     (void)!::write(1, "\a", 1);

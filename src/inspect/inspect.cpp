@@ -8,6 +8,7 @@
 
 #include "arith/vars.h"
 #include "console/console.h"
+#include "core/cp932.h"
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
@@ -159,9 +160,15 @@ uint8_t fold(uint8_t c) { return c >= 'a' && c <= 'z' ? uint8_t(c - 32) : c; }
 int compare(const Var& a, const Var& b) {
   if (a.kind != b.kind) return a.kind < b.kind ? -1 : 1;
   if (a.len != b.len) return a.len < b.len ? -1 : 1;
+  bool trail = false;  // the byte is the second half of a double-byte character
   for (int i = 0; i < a.len; ++i) {
-    uint8_t x = fold(a.name[i]), y = fold(b.name[i]);
+    uint8_t x = a.name[i], y = b.name[i];
+    if (!trail) {
+      x = fold(x);
+      y = fold(y);
+    }
     if (x != y) return x < y ? -1 : 1;
+    trail = !trail && is_lead_byte(a.name[i]);
   }
   return 0;
 }

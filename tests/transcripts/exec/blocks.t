@@ -50,6 +50,9 @@ block b(*) = 1.5
 block c%(*) = 1.5
 block c%(*) = block b(*)
 block c%(0..2) = 3^20
+block c%(0..2) = "ab"
+block b(0) = "ab"
+block c%(0) = block b(0)
 print c%(0)
 --- output
 OK 
@@ -75,6 +78,9 @@ OK
 OK 
 短変数に小数は代入できません 
 数値が大き過ぎます 
+数値が大き過ぎます 
+数値が大き過ぎます 
+OK 
 数値が大き過ぎます 
  1 
 OK 

@@ -237,3 +237,60 @@ OK
 OK 
 z
 OK 
+
+=== file numbers and modes are checked
+args: -q
+--- input
+open "D" for output as #1: input #1, a
+open "D" for create as #1: print #1, 1: close: open "D" for input as #1: print #1, 2
+print #11, 1
+print #2, 1
+print eof(0)
+print eof(3)
+close #11
+close #1, file2, #5
+open "D" for input as #11
+open "D" as #1
+open "D" for input as #0
+open "" for input as #1
+n = 1: open "D" for input as #1: print #n - 1 + 1, 3
+input #1, a: print a
+--- output
+OK 
+オープンしていません 
+オープンしていません 
+パラメータが不適当です 
+オープンしていません 
+パラメータが不適当です 
+パラメータが不適当です 
+プログラムあるいは入力した式にエラーがあります 
+OK 
+プログラムあるいは入力した式にエラーがあります 
+プログラムあるいは入力した式にエラーがあります 
+パラメータが不適当です 
+プログラムあるいは入力した式にエラーがあります 
+オープンしていません 
+オープンしていません 
+
+=== appending to a binary file of another point warns; a line end split over pieces
+args: -q
+--- file L.TXT
+0123456789012345678901234567890\x0d
+x\x0d
+--- input
+open "P" for output as #1: print #1, 1: close
+point 6
+open "P" for append as #1: print #1, 2: close
+open "P" for input as #1: input #1, a, b: print a; b
+open "L.TXT" for input as #2: input #2, a, b: print len(a); len(b); eof(2)
+--- output
+OK 
+OK 
+小数部のワード数は 6 (10進での表示桁数は 28)
+OK 
+警告：POINT が違っています！
+OK 
+ 1  2 
+OK 
+ 33  3  1 
+OK 

@@ -118,3 +118,23 @@ OK
  7 
 OK 
 ファイルがありません 
+
+=== rename without a name offers the files and puts the chosen one on the line
+args: -q
+--- file A.TXT
+a
+--- input
+rename
+\x0dB.TXT"
+print exist("B.TXT"); exist("A.TXT")
+rename ""
+\e
+--- output
+OK 
+A.TXT          <RET>：選択	<ESC>：中止
+rename "A.TXT" to "
+OK 
+ 1  0 
+OK 
+B.TXT          <RET>：選択	<ESC>：中止
+OK 

@@ -113,3 +113,13 @@ B% , A ,
 B%       10 ,
 A        10 ,
 B%       10 ,
+
+=== vlist: double-byte names compared byte by byte, letters without regard to case
+args: -q
+--- input
+10 ツ = 1: イ = 2: bb = 3: AA = 4: aa = 5: b = 6
+vlist
+--- output
+OK 
+B , AA , Bb , イ , ツ , 
+OK 

@@ -65,6 +65,12 @@ class FastPaths : public Values {
     int e = run("print " + expr);
     return std::to_string(e) + ":" + screen();
   }
+  // The same for a whole statement line.
+  static std::string shown_run(const std::string& line) {
+    clear_screen_record();
+    int e = run(line);
+    return std::to_string(e) + ":" + screen();
+  }
   static std::string printed(const Z& z) { return "0:" + std::string(mpz_sgn(z.v) < 0 ? "" : " ") + z.str() + " \r\n"; }
 };
 
@@ -255,6 +261,132 @@ TEST_F(FastPaths, NextOnLongLoopVariables) {
   EXPECT_EQ(run("for i%=32766 to 32767:next"), int(Err::TooLarge));
   EXPECT_EQ(run("for i%=-32766 to -32767 step -1:next"), int(Err::TooLarge));
   EXPECT_EQ(shown("i%"), printed(Z(-32767)));
+}
+
+// Short-array elements a%(i) with one simple subscript are read without the
+// stacks; a subscript in parentheses sends the same read the general way.
+TEST_F(FastPaths, ShortArrayElementReads) {
+  ASSERT_EQ(run("dim a%(10):dim m%(2,3):for k=0 to 10:a%(k)=k*k-50:next"), 0);
+  const char* subs[] = {"0", "1", "10", "11", "65535", "k", "k%", "kx", "kx#"};
+  const char* sets[] = {"k=3:k%=4:kx=0:kx#=10", "k=-1:k%=-2:kx=65536:kx#=-3", "k=11:k%=10:kx=1.5:kx#=\"a\"",
+                        "k=7:k%=0:kx=4294967296:kx#=2//3"};
+  const char* forms[] = {"a%(@)", "a%(@)+1", "2*a%(@)", "a%(@)=a%(@)", "a%(@)-k", "b%(@)", "m%(@)", "m%(@,1)"};
+  for (const char* set : sets) {
+    ASSERT_EQ(run(set), 0) << set;
+    for (const char* sub : subs)
+      for (const char* form : forms) {
+        std::string fast, slow;
+        for (const char* c = form; *c; ++c) {
+          if (*c == '@') {
+            fast += sub;
+            slow += std::string("(") + sub + ")";
+          } else {
+            fast += *c;
+            slow += *c;
+          }
+        }
+        ASSERT_EQ(shown(fast), shown(slow)) << set << " " << fast;
+        ASSERT_EQ(run("s=" + fast), run("t=" + slow)) << set << " " << fast;
+        ASSERT_EQ(shown("s=t"), printed(Z(1))) << set << " " << fast;
+      }
+  }
+}
+
+// a%(i) = value and v = a%(i) with the storing rules, against the same
+// assignment the general way.
+TEST_F(FastPaths, ShortArrayElementWrites) {
+  const char* values[] = {"0", "1", "-1", "32767", "-32767", "32768", "-32768", "65535", "x", "y", "x+y", "x-y",
+                          "x*y", "y*y", "z", "1.5", "\"ab\"", "a%(2)", "a%(2)+x"};
+  const char* sets[] = {"x=3:y=-4:z=5", "x=32767:y=1:z=-32767", "x=0:y=65536:z=4294967296", "x=-200:y=200:z=0.5"};
+  for (const char* set : sets)
+    for (const char* sub : {"2", "i", "i%", "11", "j"})
+      for (const char* v : values) {
+        run("erase a%()");
+        run("erase b%()");
+        ASSERT_EQ(run("dim a%(10):dim b%(10):a%(2)=7:b%(2)=7:i=2:i%=10:j=-1"), 0);
+        ASSERT_EQ(run(set), 0);
+        std::string val = v, bval = v;  // the general way reads b% where the fast one reads a%
+        if (bval.compare(0, 3, "a%(") == 0) bval[0] = 'b';
+        int e = run(std::string("a%(") + sub + ")=" + val);
+        int g = run(std::string("b%((") + sub + "))=(" + bval + ")+0");
+        if (val.find('"') != std::string::npos || val == "1.5" || val == "z") {
+          // No plain "+ 0" for those: the general way without it.
+          ASSERT_EQ(run("erase b%():dim b%(10):b%(2)=7"), 0);
+          g = run(std::string("b%((") + sub + "))=(" + bval + ")");
+        }
+        ASSERT_EQ(e, g) << set << " a%(" << sub << ")=" << val;
+        ASSERT_EQ(shown(std::string("a%(") + sub + ")"), shown(std::string("b%((") + sub + "))"))
+            << set << " a%(" << sub << ")=" << val;
+        ASSERT_EQ(shown("a%(2)"), shown("b%(2)")) << set << " " << sub << " " << val;
+      }
+}
+
+// Products of small integers in assignments, against GMP and the general way.
+TEST_F(FastPaths, SmallProducts) {
+  std::vector<Z> v = edge_values();
+  for (const Z& a : v)
+    for (const Z& b : v) {
+      ASSERT_EQ(run("x=" + lit(a) + ":y=" + lit(b)), 0);
+      Z want;
+      mpz_mul(want.v, a.v, b.v);
+      int e = run("s=x*y");
+      ASSERT_EQ(e, run("t=(x)*(y)")) << a.str() << "*" << b.str();
+      if (e == 0) {
+        ASSERT_EQ(shown("s"), printed(want)) << a.str() << "*" << b.str();
+        ASSERT_EQ(shown("s=t"), printed(Z(1)));
+      }
+      ASSERT_EQ(run("a%=5:b%=5"), 0);
+      ASSERT_EQ(run("a%=x*y"), run("b%=(x)*(y)")) << a.str() << "*" << b.str();
+      ASSERT_EQ(shown("a%"), shown("b%"));
+    }
+  ASSERT_EQ(run("word 3"), 0);
+  ASSERT_EQ(run("x=" + lit(pow2(30)) + ":y=" + lit(pow2(30))), 0);
+  EXPECT_EQ(run("s=x*y"), int(Err::TooLarge));
+  EXPECT_EQ(run("s#=x*y"), 0);
+  EXPECT_EQ(shown("s#"), printed(pow2(60)));
+}
+
+// `if`, `while` and `until` with one comparison of small operands, against
+// the same condition the general way.
+TEST_F(FastPaths, ComparisonsInConditions) {
+  std::vector<Z> v = edge_values();
+  v.resize(14);
+  const char* ops[] = {"=", "<>", "<", "<=", ">", ">="};
+  ASSERT_EQ(run("dim a%(3):a%(1)=-5:a%(2)=32767"), 0);
+  for (const Z& a : v)
+    for (const Z& b : v) {
+      ASSERT_EQ(run("x=" + lit(a) + ":y=" + lit(b)), 0);
+      for (const char* op : ops) {
+        std::string o = op;
+        for (const std::string& l : {std::string("x"), std::string("a%(1)"), std::string("0")})
+          for (const std::string& r : {std::string("y"), std::string("a%(2)"), std::string("7")}) {
+            std::string fast = "if " + l + o + r + " then print 1 else print 0";
+            std::string slow = "if (" + l + ")" + o + "(" + r + ") then print 1 else print 0";
+            ASSERT_EQ(shown_run(fast), shown_run(slow)) << fast << " " << a.str() << " " << b.str();
+          }
+      }
+    }
+  // Other types compare the general way, with the same results and errors.
+  for (const char* set : {"x=1.5:y=1", "x=\"a\":y=\"b\"", "x=2//3:y=1", "x=1:y=\"a\"", "x=1+#i:y=1"})
+    for (const char* op : ops) {
+      ASSERT_EQ(run(set), 0);
+      std::string o = op;
+      ASSERT_EQ(shown_run("if x" + o + "y then print 1 else print 0"),
+                shown_run("if (x)" + o + "(y) then print 1 else print 0"))
+          << set << " " << o;
+    }
+  // Loops: the same counts and final values both ways.
+  const char* conds[][2] = {{"i<10", "(i)<(10)"}, {"i<=a%(3)", "(i)<=(a%(3))"}, {"a%(3)>i", "(a%(3))>(i)"},
+                            {"i<>7", "(i)<>(7)"}, {"not i>=5", "not (i)>=(5)"}};
+  for (const auto& c : conds) {
+    std::string f = c[0], g = c[1];
+    ASSERT_EQ(run("a%(3)=6"), 0);
+    ASSERT_EQ(shown_run("i=0:n=0:while " + f + ":i=i+1:n=n+2:wend:print i;n"),
+              shown_run("i=0:n=0:while " + g + ":i=i+1:n=n+2:wend:print i;n"))
+        << f;
+    ASSERT_EQ(shown_run("i=0:repeat:i=i+1:until " + f + ":print i"), shown_run("i=0:repeat:i=i+1:until " + g + ":print i"))
+        << f;
+  }
 }
 
 }  // namespace fastpath_test

@@ -1,5 +1,10 @@
 // The integer kernels against GMP on random operands of every length class,
 // the exact length boundaries, and the sign and truncation rules.
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "arith/kernels.h"
 #include "arith/mpn.h"
 
@@ -140,37 +145,27 @@ TEST_F(Kernels, MultiplyAgainstGmp) {
     }
 }
 
-// The same products and quotients through the portable loops that machines
-// without the multiply-accumulate extensions use.
-TEST_F(Kernels, PortableLoopsAgainstGmp) {
-  bool was = mpn::set_machine_loops(false);
-  for (int round = 0; round < 20; ++round)
-    for (int la : kLens)
-      for (int lb : kLens) {
-        Z a = rng.of_words(la), b = rng.of_words(lb);
-        Z want;
-        mpz_mul(want.v, a.v, b.v);
-        put(A, a);
-        put(B, b);
-        if (want.words() <= 540) {
-          k_mul(A, B);
-          ASSERT_EQ(get(A).str(), want.str()) << la << " " << lb;
-        }
-        if (la <= 270) {
-          put(A, a);
-          k_sqr(A);
-          mpz_mul(want.v, a.v, a.v);
-          ASSERT_EQ(get(A).str(), want.str()) << la;
-        }
-        put(A, a);
-        put(B, b);
-        Z q, r;
-        mpz_fdiv_qr(q.v, r.v, a.v, b.v);
-        k_divrem(A, B);
-        ASSERT_EQ(get(A).str(), q.str()) << la << " " << lb;
-        ASSERT_EQ(get(rem_slot()).str(), r.str()) << la << " " << lb;
+// Equal factors (x * x, either sign, the factors in two places) are
+// squared: the same product, sign and limit.
+TEST_F(Kernels, MultiplyEqualFactors) {
+  for (int la : {1, 2, 3, 4, 5, 12, 13, 40, 269, 270, 271})
+    for (int signs = 0; signs < 4; ++signs) {
+      Z a = rng.of_words(la, signs & 1), b;
+      mpz_set(b.v, a.v);
+      if (signs & 2) mpz_neg(b.v, b.v);
+      put(A, a);
+      put(B, b);
+      Z want;
+      mpz_mul(want.v, a.v, b.v);
+      auto e = error_of([&] { k_mul(A, B); });
+      if (want.words() > 540) {
+        EXPECT_EQ(e, Err::TooLarge) << la;
+        continue;
       }
-  mpn::set_machine_loops(was);
+      ASSERT_FALSE(e) << la;
+      EXPECT_EQ(get(A).str(), want.str()) << la << " " << signs;
+      EXPECT_TRUE(normalised(A));
+    }
 }
 
 TEST_F(Kernels, MultiplyLengthBoundaries) {
@@ -487,6 +482,173 @@ TEST_F(Kernels, GcdAgainstGmp) {
       mpz_gcd(want.v, a.v, b.v);
       EXPECT_EQ(get(work1()).str(), want.str());
     }
+}
+
+// GMP's gcd wants an odd operand: common and unequal powers of two on both
+// sides, across limb boundaries, are taken out and put back.
+TEST_F(Kernels, GcdWithPowersOfTwo) {
+  for (int ka : {0, 1, 15, 63, 64, 65, 127, 128, 1000})
+    for (int kb : {0, 1, 16, 64, 129, 1000}) {
+      Z a = rng.of_words(int(1 + rng.g() % 30)), b = rng.of_words(int(1 + rng.g() % 30));
+      Z c = rng.of_words(int(rng.g() % 3));
+      if (c.words()) {
+        mpz_mul(a.v, a.v, c.v);
+        mpz_mul(b.v, b.v, c.v);
+      }
+      mpz_mul_2exp(a.v, a.v, mp_bitcnt_t(ka));
+      mpz_mul_2exp(b.v, b.v, mp_bitcnt_t(kb));
+      put(tv::arith::below_top(1), a);
+      put(tv::arith::below_top(2), b);
+      k_gcd(tv::arith::below_top(1), tv::arith::below_top(2));
+      Z want;
+      mpz_gcd(want.v, a.v, b.v);
+      EXPECT_EQ(get(work1()).str(), want.str()) << ka << " " << kb;
+    }
+}
+
+// Allocation counters for GMP's memory functions.
+int g_gmp_allocs = 0;
+void* count_alloc(size_t n) {
+  ++g_gmp_allocs;
+  return std::malloc(n);
+}
+void* count_realloc(void* p, size_t, size_t n) {
+  ++g_gmp_allocs;
+  return std::realloc(p, n);
+}
+void count_free(void* p, size_t) { std::free(p); }
+
+// The kernels at their largest operands take GMP's temporary space from the
+// machine stack: no call of GMP's allocation functions.
+TEST_F(Kernels, NoGmpAllocationAtFullSize) {
+  Z a270 = rng.of_words(270), b270 = rng.of_words(270), a540 = rng.of_words(540), b539 = rng.of_words(539);
+  Z b2 = rng.of_words(2), a536 = rng.of_words(536);
+  std::string digits(2600, '7');
+  // Limb operands of the largest sizes the transcendental core uses.
+  constexpr int kBig = 2 * mpn::kMaxLimbs;
+  static mpn::limb x[2 * kBig], y[kBig], q[2 * kBig], r[2 * kBig];
+  for (int i = 0; i < 2 * kBig; ++i) x[i] = rng.g();
+  for (int i = 0; i < kBig; ++i) y[i] = rng.g() | (i == kBig - 1 ? 1ull << 63 : 0);
+  static char text[40 * kBig];
+
+  struct Counting {
+    void* (*oa)(size_t);
+    void* (*orr)(void*, size_t, size_t);
+    void (*of)(void*, size_t);
+    Counting() {
+      mp_get_memory_functions(&oa, &orr, &of);
+      mp_set_memory_functions(count_alloc, count_realloc, count_free);
+      g_gmp_allocs = 0;
+    }
+    ~Counting() { mp_set_memory_functions(oa, orr, of); }
+  };
+  std::vector<unsigned char> d(digits.size());
+  for (size_t i = 0; i < d.size(); ++i) d[i] = uint8_t(digits[i] - '0');
+  Counting counting;
+  put(A, a270);
+  put(B, b270);
+  k_mul(A, B);
+  put(A, a270);
+  k_sqr(A);
+  put(A, a540);
+  k_divrem(A, B);
+  put(A, a540);
+  put(B, b2);
+  k_divrem(A, B);
+  put(A, a536);
+  put(B, b270);
+  k_rdiv(A, B);
+  put(tv::arith::below_top(1), a540);
+  put(tv::arith::below_top(2), b539);
+  k_gcd(tv::arith::below_top(1), tv::arith::below_top(2));
+  mpn::mul(q, x, kBig, y, kBig);
+  mpn::sqr(q, x, kBig);
+  mpn::divrem(q, r, x, 2 * kBig, y, kBig);
+  mpn::gcd(q, x, 2 * kBig, y, kBig);
+  mpn::sqrt_floor(q, x, 2 * kBig);
+  mpn::to_decimal(text, x, 2 * kBig);
+  mpn::to_decimal_fixed(text, x, 2 * kBig, 40 * kBig - 1);
+  mpn::from_decimal(q, d.data(), int(d.size()));
+  EXPECT_EQ(g_gmp_allocs, 0);
+}
+
+// Decimal conversion both ways against GMP, also with leading zeros and at
+// fixed widths.
+TEST_F(Kernels, DecimalConversionAgainstGmp) {
+  static mpn::limb x[300], back[300];
+  static char text[6000];
+  for (int words : {1, 2, 4, 5, 13, 135, 270, 540, 1080}) {
+    Z z = rng.of_words(words);
+    size_t n = 0;
+    mpz_export(x, &n, -1, sizeof(mpn::limb), 0, 0, z.v);
+    int len = mpn::to_decimal(text, x, int(n));
+    ASSERT_EQ(std::string(text, size_t(len)), z.str()) << words;
+    mpn::to_decimal_fixed(text, x, int(n), len + 7);
+    ASSERT_EQ(std::string(text, size_t(len + 7)), "0000000" + z.str()) << words;
+    std::vector<unsigned char> d(size_t(len) + 3, 0);
+    for (int i = 0; i < len; ++i) d[size_t(i) + 3] = uint8_t(text[i + 7] - '0');
+    int bn = mpn::from_decimal(back, d.data(), int(d.size()));
+    ASSERT_EQ(bn, int(n));
+    for (int i = 0; i < bn; ++i) ASSERT_EQ(back[i], x[i]) << words;
+  }
+  EXPECT_EQ(mpn::to_decimal(text, x, 0), 1);
+  EXPECT_EQ(text[0], '0');
+  mpn::to_decimal_fixed(text, x, 0, 5);
+  EXPECT_EQ(std::string(text, 5), "00000");
+  unsigned char zeros[3] = {0, 0, 0};
+  EXPECT_EQ(mpn::from_decimal(back, zeros, 3), 0);
+}
+
+// Divisors 2^k - 1 take a division of their own: quotients and remainders
+// against GMP for both signs, at and around the limb boundaries, for
+// dividends from below the divisor to twice its length and beyond.
+TEST_F(Kernels, DivideByAllOnes) {
+  for (int k : {64, 65, 100, 127, 128, 129, 191, 192, 1000, 2203, 4000, 4319, 4320, 8000})
+    for (int extra : {-70, -1, 0, 1, 30, 64, 200, 1000, 4000})
+      for (int neg = 0; neg < 2; ++neg) {
+        Z d, a;
+        mpz_ui_pow_ui(d.v, 2, unsigned(k));
+        mpz_sub_ui(d.v, d.v, 1);
+        int bits = k + extra;
+        if (bits < 1 || bits > 16 * 540) continue;
+        a = rng.of_words((bits + 15) / 16, neg);
+        for (int special = 0; special < 3; ++special) {
+          Z x = a;
+          if (special == 1) mpz_mul(x.v, d.v, rng.of_words(1 + std::max(extra, 0) / 16).v);
+          if (special == 2) mpz_set(x.v, d.v);
+          if (neg && mpz_sgn(x.v) > 0) mpz_neg(x.v, x.v);
+          if (x.words() > 540) continue;
+          put(A, x);
+          put(B, d);
+          k_divrem(A, B);
+          Z q, r;
+          mpz_fdiv_qr(q.v, r.v, x.v, d.v);
+          if (mpz_sgn(r.v) < 0) {
+            mpz_add(r.v, r.v, d.v);
+            mpz_sub_ui(q.v, q.v, 1);
+          }
+          ASSERT_EQ(get(A).str(), q.str()) << k << " " << extra << " " << special;
+          ASSERT_EQ(get(rem_slot()).str(), r.str()) << k << " " << extra << " " << special;
+          EXPECT_TRUE(normalised(A));
+          EXPECT_TRUE(normalised(rem_slot()));
+        }
+      }
+  // The limb layer directly, without wanted quotient or remainder.
+  static mpn::limb x[40], dd[20], q[40], r[20];
+  for (int i = 0; i < 40; ++i) x[i] = rng.g();
+  for (int i = 0; i < 20; ++i) dd[i] = ~mpn::limb(0);
+  dd[19] = 0x7FF;
+  Z xz, dz, qz, rz;
+  mpz_import(xz.v, 40, -1, 8, 0, 0, x);
+  mpz_import(dz.v, 20, -1, 8, 0, 0, dd);
+  mpz_tdiv_qr(qz.v, rz.v, xz.v, dz.v);
+  mpn::divrem(q, nullptr, x, 40, dd, 20);
+  Z got;
+  mpz_import(got.v, 21, -1, 8, 0, 0, q);
+  EXPECT_EQ(got.str(), qz.str());
+  mpn::divrem(nullptr, r, x, 40, dd, 20);
+  mpz_import(got.v, 20, -1, 8, 0, 0, r);
+  EXPECT_EQ(got.str(), rz.str());
 }
 
 }  // namespace

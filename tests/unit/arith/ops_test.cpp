@@ -254,6 +254,153 @@ TEST_F(Ops, RationalsAgainstGmp) {
   }
 }
 
+// a/b + c/d step by step as the rule gives it, in mpz: the sum, the gcd left
+// in the first work area, the remainder slot (cleared when g is not 1) and
+// "数値が大き過ぎます" when any step or the result exceeds 540 words.
+struct RationalSum {
+  bool too_large = false;
+  Z num, den, work, rem;
+};
+RationalSum rational_sum_by_the_rule(const Z& a, const Z& b, const Z& c, const Z& d, const Z& rem_before) {
+  RationalSum r;
+  auto fits = [&](const Z& z) {
+    if (z.words() > 540) r.too_large = true;
+  };
+  Z g;
+  mpz_gcd(g.v, b.v, d.v);
+  r.rem = rem_before;
+  r.work = g;
+  Z n, den;
+  if (mpz_cmp_ui(g.v, 1) == 0) {
+    Z t, u;
+    mpz_mul(t.v, a.v, d.v);
+    fits(t);
+    mpz_mul(u.v, c.v, b.v);
+    fits(u);
+    mpz_add(n.v, t.v, u.v);
+    fits(n);
+    mpz_mul(den.v, b.v, d.v);
+    fits(den);
+  } else {
+    Z b1, d1, t, u, h;
+    mpz_divexact(b1.v, b.v, g.v);
+    mpz_divexact(d1.v, d.v, g.v);
+    r.rem = Z(0);
+    mpz_mul(t.v, a.v, d1.v);
+    fits(t);
+    mpz_mul(u.v, c.v, b1.v);
+    fits(u);
+    mpz_add(n.v, t.v, u.v);
+    fits(n);
+    mpz_gcd(h.v, n.v, g.v);
+    r.work = h;
+    mpz_divexact(n.v, n.v, h.v);
+    mpz_divexact(g.v, g.v, h.v);
+    mpz_mul(den.v, b1.v, d1.v);
+    fits(den);
+    mpz_mul(den.v, den.v, g.v);
+    fits(den);
+  }
+  if (mpz_sgn(n.v) != 0 && mpz_cmp_ui(den.v, 1) != 0 && 2 + n.words() + den.words() > 540) r.too_large = true;
+  r.num = n;
+  r.den = den;
+  return r;
+}
+
+TEST_F(Ops, RationalSumsStepByStep) {
+  Rng rng;
+  for (int it = 0; it < 600; ++it) {
+    // Sizes up to the limit now and then; common factors in the
+    // denominators, and between the sum and their gcd, often.
+    int big = it % 5 == 0 ? 260 : 12;
+    Z a = rng.of_words(1 + int(rng.g() % big), rng.g() & 1), c = rng.of_words(1 + int(rng.g() % big), rng.g() & 1);
+    Z b = rng.of_words(1 + int(rng.g() % big)), d = rng.of_words(1 + int(rng.g() % big));
+    Z f = rng.of_words(int(rng.g() % 3));
+    if (it % 2 && f.words()) {
+      mpz_mul(b.v, b.v, f.v);
+      mpz_mul(d.v, d.v, f.v);
+    }
+    if (it % 4 == 1) mpz_set(d.v, b.v);
+    if (mpz_cmp_ui(b.v, 1) == 0) mpz_set_ui(b.v, 2);
+    if (mpz_cmp_ui(d.v, 1) == 0) mpz_set_ui(d.v, 3);
+    // In lowest terms, as rationals are kept.
+    Z g;
+    mpz_gcd(g.v, a.v, b.v);
+    mpz_divexact(a.v, a.v, g.v);
+    mpz_divexact(b.v, b.v, g.v);
+    mpz_gcd(g.v, c.v, d.v);
+    mpz_divexact(c.v, c.v, g.v);
+    mpz_divexact(d.v, d.v, g.v);
+    if (mpz_cmp_ui(b.v, 1) == 0 || mpz_cmp_ui(d.v, 1) == 0) continue;
+    if (a.words() + b.words() + 2 > 540 || c.words() + d.words() + 2 > 540) continue;
+    calc_reset();
+    auto put_q = [](Addr e, const Z& n, const Z& dd) {
+      int ns = int(n.words()) + 1;
+      put(e + 2, n);
+      put(e + 2 + 2 * uint32_t(ns), dd);
+      tv::wr16(e, uint16_t(kRational | (ns + int(dd.words()) + 1)));
+    };
+    put_q(push(), a, b);
+    put_q(push(), c, d);
+    Z rem_before = rng.of_words(2);
+    put(rem_slot(), rem_before);
+    RationalSum want = rational_sum_by_the_rule(a, b, c, d, rem_before);
+    auto e = error_of([] { op_add(); });
+    if (want.too_large) {
+      EXPECT_EQ(e, tv::Err::TooLarge) << it;
+      continue;
+    }
+    ASSERT_FALSE(e) << it;
+    Addr t = top_addr();
+    if (mpz_sgn(want.num.v) == 0 || mpz_cmp_ui(want.den.v, 1) == 0) {
+      ASSERT_EQ(type_of(hdr(t)), kInt) << it;
+      EXPECT_EQ(get(t).str(), want.num.str()) << it;
+    } else {
+      ASSERT_EQ(type_of(hdr(t)), kRational) << it;
+      EXPECT_EQ(get(t + 2).str(), want.num.str()) << it;
+      EXPECT_EQ(get(next_of(t + 2)).str(), want.den.str()) << it;
+    }
+    EXPECT_EQ(get(work1()).str(), want.work.str()) << it;
+    EXPECT_EQ(get(rem_slot()).str(), want.rem.str()) << it;
+  }
+}
+
+// Sums whose result needs exactly 540 and 541 words: the first fits.
+TEST_F(Ops, RationalSumAtTheLengthLimit) {
+  Rng rng;
+  bool seen[2] = {false, false};
+  for (int it = 0; it < 4000 && !(seen[0] && seen[1]); ++it) {
+    int wa = 260 + int(rng.g() % 12), wb = 536 - wa - int(rng.g() % 3);
+    Z a = rng.of_words(wa, rng.g() & 1), b = rng.of_words(wb), c(1), d(3);
+    Z g;
+    mpz_gcd(g.v, a.v, b.v);
+    if (mpz_cmp_ui(g.v, 1) != 0 || mpz_divisible_ui_p(b.v, 3)) continue;
+    if (a.words() + b.words() + 2 > 540) continue;
+    RationalSum want = rational_sum_by_the_rule(a, b, c, d, Z(0));
+    size_t total = 2 + want.num.words() + want.den.words();
+    if (total != 540 && total != 541) continue;
+    seen[total - 540] = true;
+    calc_reset();
+    auto put_q = [](Addr e, const Z& n, const Z& dd) {
+      int ns = int(n.words()) + 1;
+      put(e + 2, n);
+      put(e + 2 + 2 * uint32_t(ns), dd);
+      tv::wr16(e, uint16_t(kRational | (ns + int(dd.words()) + 1)));
+    };
+    put_q(push(), a, b);
+    put_q(push(), c, d);
+    auto e = error_of([] { op_add(); });
+    if (total == 541) {
+      EXPECT_EQ(e, tv::Err::TooLarge);
+    } else {
+      ASSERT_FALSE(e);
+      EXPECT_EQ(get(top_addr() + 2).str(), want.num.str());
+      EXPECT_EQ(len_of(hdr(top_addr())), 540);
+    }
+  }
+  EXPECT_TRUE(seen[0] && seen[1]);
+}
+
 TEST_F(Ops, PolynomialsGoToTheirHook) {
   calc_reset();
   Addr a = push();

@@ -124,5 +124,23 @@ TEST_F(Ems, ReallocationKeepsLowPagesAndRefusesBeyondThePool) {
   EXPECT_EQ(call(r), 0x83);
 }
 
+TEST_F(Ems, PoolSizeFromTheEnvironment) {
+  struct Case {
+    const char* value;
+    uint32_t megabytes;
+  };
+  for (Case c : {Case{"1", 1}, Case{"128", 128}, Case{"129", 128}, Case{"100000000000", 128},
+                 Case{"abc", 32}, Case{"-4", 32}, Case{"12x", 32}, Case{"", 32}}) {
+    SCOPED_TRACE(c.value);
+    setenv("TELVAR_EMS", c.value, 1);
+    install();
+    EXPECT_EQ(total_pages(), c.megabytes * 64);
+    EXPECT_EQ(free_pages(), c.megabytes * 64);
+  }
+  unsetenv("TELVAR_EMS");
+  install();
+  EXPECT_EQ(total_pages(), 32u * 64);
+}
+
 }  // namespace
 }  // namespace tv::host::ems

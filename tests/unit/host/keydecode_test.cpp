@@ -68,14 +68,14 @@ const Case kTerminalSequences[] = {
     {"\033[5$", {kEvScrollBack}},
     {"\033[6$", {kEvScrollForward}},
     // The mouse wheel (SGR, X10 and urxvt reports); other buttons dropped.
-    {"\033[<64;10;5M", {kEvScrollBack}},
-    {"\033[<65;10;5M", {kEvScrollForward}},
+    {"\033[<64;10;5M", {kEvWheelBack}},
+    {"\033[<65;10;5M", {kEvWheelForward}},
     {"\033[<0;10;5M", {}},
     {"\033[<0;10;5m", {}},
-    {"\033[M`!!", {kEvScrollBack}},
-    {"\033[Ma!!", {kEvScrollForward}},
+    {"\033[M`!!", {kEvWheelBack}},
+    {"\033[Ma!!", {kEvWheelForward}},
     {"\033[M !!", {}},
-    {"\033[96;10;5M", {kEvScrollBack}},
+    {"\033[96;10;5M", {kEvWheelBack}},
     // Function keys.
     {"\033OP", {E(kScanF1)}},
     {"\033OQ", {E(kScanF1 + 1)}},
@@ -191,6 +191,22 @@ TEST(KeyDecoder, PiecesWaitForTheRest) {
   std::vector<int> out;
   EXPECT_EQ(d.decode(reinterpret_cast<const uint8_t*>("ab\033["), 4, true, out), 2u);
   EXPECT_EQ(out, (std::vector<int>{'a', 'b'}));
+}
+
+// A terminal's own sequences (from terminfo) that the tables read otherwise.
+TEST(KeyDecoder, TerminalsOwnSequences) {
+  KeyDecoder d(KeyDecoder::kTerminal);
+  d.add_sequence("\033A", E(kScanUp));          // VT52 cursor up
+  d.add_sequence("\033[A", E(kScanUp));         // already read so: not added
+  d.add_sequence("\033[25~", E(kScanShiftF1));  // a shifted F1 as the linux console sends it
+  d.add_sequence("x", E(kScanDown));             // not a sequence: ignored
+  std::vector<int> out;
+  std::string in = "\033A\033[25~\033[Ax\033B";
+  d.decode(reinterpret_cast<const uint8_t*>(in.data()), in.size(), false, out);
+  EXPECT_EQ(out, (std::vector<int>{E(kScanUp), E(kScanShiftF1), E(kScanUp), 'x', 27, 'B'}));
+  // A prefix of an added sequence waits for the rest.
+  out.clear();
+  EXPECT_EQ(d.decode(reinterpret_cast<const uint8_t*>("\033[25"), 4, true, out), 0u);
 }
 
 // Garbage of any length gives keys, replacements or nothing, and ends.
