@@ -225,6 +225,9 @@ void k_divrem(Addr dst, Addr divisor) {
   }
   int an = detail::load(dst, g_a);
   int bn = detail::load(divisor, g_b);
+  // A header that is not zero over a zero magnitude (a Number poked into
+  // memory, not one the arithmetic made) is still zero.
+  if (bn == 0) raise(Err::DivZero);
   int qn = 0, rn;
   if (an == 1 && bn == 1) {
     // One limb by one limb: the processor's division.
