@@ -113,6 +113,27 @@ TEST_F(CpuTest, TheBreakHookStopsARunawayRoutine) {
   EXPECT_EQ(polls, 3);
 }
 
+// A repeated string instruction is one instruction however many elements it
+// moves: a loop of them must still meet the limit and the break hook within
+// a bounded amount of work, not after billions of stores.
+TEST_F(CpuTest, RepeatedStringInstructionsMeetTheLimitAndTheBreak) {
+  // mov ax, 9000h ; mov es, ax ; next: mov cx, 0FFFFh ; rep stosw ; inc bx ; jmp next
+  const std::vector<uint8_t> code = {0xB8, 0x00, 0x90, 0x8E, 0xC0, 0xB9, 0xFF,
+                                     0xFF, 0xF3, 0xAB, 0x43, 0xEB, 0xF8};
+  cpu::Regs r = regs();
+  EXPECT_EQ(run(code, r, 30000), cpu::End::Limit);
+  EXPECT_LE(r.bx, 2);  // stopped within the first few repetitions
+  r = regs();
+  static int polls;
+  polls = 0;
+  auto stop = []() { return ++polls == 2; };
+  EXPECT_EQ(run(code, r, 100000000, nullptr, stop), cpu::End::Break);
+  EXPECT_LE(r.bx, 2);
+  // The same with 32-bit counts: mov ecx, 0FFFFFFFFh ; rep stosb with 32-bit addresses ; retf
+  r = regs();
+  EXPECT_EQ(run({0x66, 0xB9, 0xFF, 0xFF, 0xFF, 0xFF, 0xF3, 0x67, 0xAA, 0xCB}, r, 30000), cpu::End::Limit);
+}
+
 TEST_F(CpuTest, ServedInterruptsSeeAndChangeTheRegisters) {
   cpu::Regs r = regs();
   static uint16_t seen_ax;
