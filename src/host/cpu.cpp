@@ -124,6 +124,9 @@ int intr(x86emu_t* e, u8 num, unsigned type) {
     Regs r = get_regs(e);
     if (g_run.service(num, r)) {
       set_regs(e, r);
+      // A served interrupt may have waited (for a key): a break that came
+      // meanwhile stops the routine here.
+      if (g_run.stop && g_run.stop()) finish(e, End::Break);
       return 1;
     }
     finish(e, End::Interrupt);

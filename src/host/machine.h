@@ -65,8 +65,8 @@ enum class End {
 // Answers the software interrupt n with the registers of the routine (which
 // it may change); false when the interrupt is not served.
 using ServiceHook = bool (*)(uint8_t n, Regs& r);
-// Polled every 65,536 instructions and every 65,536 memory and port
-// accesses: true stops the routine. The limit of run() ends it after
+// Polled every 65,536 instructions, every 65,536 memory and port accesses
+// and after every served interrupt: true stops the routine. The limit of run() ends it after
 // max_instructions instructions or 4 times as many accesses.
 using BreakHook = bool (*)();
 

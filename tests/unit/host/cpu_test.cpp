@@ -134,6 +134,20 @@ TEST_F(CpuTest, RepeatedStringInstructionsMeetTheLimitAndTheBreak) {
   EXPECT_EQ(run({0x66, 0xB9, 0xFF, 0xFF, 0xFF, 0xFF, 0xF3, 0x67, 0xAA, 0xCB}, r, 30000), cpu::End::Limit);
 }
 
+// A routine that loops on a served interrupt which waits (a key read) must
+// see the break as soon as the interrupt returns, not 65,536 instructions
+// (as many waits) later.
+TEST_F(CpuTest, TheBreakIsSeenAfterEveryServedInterrupt) {
+  static int served;
+  served = 0;
+  auto service = [](uint8_t, cpu::Regs&) { return ++served > 0; };
+  auto stop = []() { return served >= 1; };
+  cpu::Regs r = regs();
+  // next: mov ah, 0 ; int 16h ; jmp next
+  EXPECT_EQ(run({0xB4, 0x00, 0xCD, 0x16, 0xEB, 0xFA}, r, 100000000, service, stop), cpu::End::Break);
+  EXPECT_EQ(served, 1);
+}
+
 TEST_F(CpuTest, ServedInterruptsSeeAndChangeTheRegisters) {
   cpu::Regs r = regs();
   static uint16_t seen_ax;
