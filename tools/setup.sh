@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config python3 libncurses-dev
       libgtest-dev libgmock-dev libbenchmark-dev libgmp-dev libmpfr-dev tmux
-      libx86emu-dev
+      libx86emu-dev libpng-dev libsdl2-dev unifont xvfb x11-apps
       clang libclang-rt-14-dev)  # clang and its libFuzzer runtime: the fuzzing targets
 missing=()
 for p in "${pkgs[@]}"; do

@@ -116,7 +116,75 @@ void fixed_rec(char* out, limb* x, int n, int width) {
 
 }  // namespace
 
+namespace {
+
+// Division by d = 2^k - 1 by folding: with x = h 2^k + l, x = h d + (h + l),
+// so h goes to the quotient and h + l is divided further; a few folds for
+// a dividend of at most twice the divisor's length, each linear, where the
+// long division is quadratic. The quotient and remainder are those of the
+// long division.
+void divrem_all_ones(limb* q, limb* r, const limb* a, int an, const limb* d, int dn) {
+  const int k = 64 * (dn - 1) + (64 - __builtin_clzll(d[dn - 1]));
+  const int kw = k / 64, kb = k % 64;
+  const int qn = an - dn + 1;
+  limb* x = g_x;
+  limb* h = g_y;
+  copy(x, a, an);
+  int xn = normalize(x, an);
+  zero(q, qn);
+  for (;;) {
+    int bits = xn == 0 ? 0 : 64 * (xn - 1) + (64 - __builtin_clzll(x[xn - 1]));
+    if (bits <= k) break;
+    // h = x >> k, x = x mod 2^k
+    int hn = xn - kw;
+    if (kb)
+      rshift(h, x + kw, hn, unsigned(kb));
+    else
+      copy(h, x + kw, hn);
+    hn = normalize(h, hn);
+    int ln = kb ? kw + 1 : kw;
+    if (kb) x[kw] &= (limb(1) << kb) - 1;
+    ln = normalize(x, ln);
+    // q += h
+    add(q, q, qn, h, hn);
+    // x = l + h
+    if (ln >= hn) {
+      limb c = add(x, x, ln, h, hn);
+      xn = ln;
+      if (c) x[xn++] = c;
+    } else {
+      zero(x + ln, hn - ln);
+      limb c = add(x, h, hn, x, ln);
+      xn = hn;
+      if (c) x[xn++] = c;
+    }
+    xn = normalize(x, xn);
+  }
+  // x < 2^k: x = d once more is quotient one more and remainder 0.
+  if (xn == dn && cmp_n(x, d, dn) == 0) {
+    add_1(q, q, qn, 1);
+    xn = 0;
+  }
+  copy(r, x, xn);
+  zero(r + xn, dn - xn);
+}
+
+}  // namespace
+
+bool all_ones(const limb* d, int dn) {
+  if (dn < 1) return false;
+  limb top = d[dn - 1];
+  if (top == 0 || (top & (top + 1)) != 0) return false;
+  for (int i = 0; i < dn - 1; ++i)
+    if (d[i] != ~limb(0)) return false;
+  return true;
+}
+
 void divrem(limb* q, limb* r, const limb* a, int an, const limb* d, int dn) {
+  if (dn >= 2 && an <= 2 * dn && all_ones(d, dn)) {
+    divrem_all_ones(q ? q : g_q, r ? r : g_r, a, an, d, dn);
+    return;
+  }
   if (dn == 1) {
     limb rem = mpn_divrem_1(q ? q : g_q, 0, a, an, d[0]);
     if (r) r[0] = rem;

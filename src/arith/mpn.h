@@ -123,8 +123,12 @@ inline limb mod_1(const limb* a, int n, limb d) { return n > 0 ? mpn_mod_1(a, n,
 
 // Long division: q[0 .. an-dn+1) = a / d, r[0 .. dn) = a mod d, for
 // an >= dn >= 1, d normalised, an at most 2 kMaxLimbs. q or r may be null
-// when not wanted. Neither may overlap a or d.
+// when not wanted. Neither may overlap a or d. A divisor 2^k - 1 of two or
+// more limbs and a dividend of at most twice its length are divided in
+// linear time (see all_ones).
 void divrem(limb* q, limb* r, const limb* a, int an, const limb* d, int dn);
+// Whether the normalised d is 2^k - 1 (all its bits ones).
+bool all_ones(const limb* d, int dn);
 
 // Greatest common divisor of two values of at most 4 kMaxLimbs limbs
 // (either may be 0); g receives max(an, bn) limbs at most; returns its

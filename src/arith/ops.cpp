@@ -101,8 +101,16 @@ int fitting(const limb* x, int n) {
   return n;
 }
 
-// r = x y for nonzero factors, checked.
+// r = x y for nonzero factors, checked (a factor 1 is a copy).
 int product(limb* r, const limb* x, int xn, const limb* y, int yn) {
+  if (yn == 1 && y[0] == 1) {
+    mpn::copy(r, x, xn);
+    return fitting(r, xn);
+  }
+  if (xn == 1 && x[0] == 1) {
+    mpn::copy(r, y, yn);
+    return fitting(r, yn);
+  }
   mpn::mul(r, x, xn, y, yn);
   return fitting(r, xn + yn);
 }
@@ -200,8 +208,10 @@ void add_two_rationals(Addr L, Addr Rt) {
     gn = exact_quotient(q_t, q_g, gn, q_h, hn);
     mpn::copy(q_g, q_t, gn);
   }
-  int en = product(q_t, q_b1, b1, q_d1, d1);
-  en = product(q_u, q_t, en, q_g, gn);
+  // b' d' (g / h) as b' (d' (g / h)): both partial products divide the
+  // denominator, so the length check of the last one is that of every step.
+  int en = product(q_t, q_d1, d1, q_g, gn);
+  en = product(q_u, q_b1, b1, q_t, en);
   put_rational(L, q_n, nn, neg, q_u, en);
 }
 
@@ -726,6 +736,13 @@ void op_pow() {
   static uint16_t e[kMaxWords + 4];
   int k = len_of(hr);
   for (int i = 0; i < k; ++i) e[i] = rd16(Rt + 2 + 2u * uint32_t(i));
+  // A literal poked or loaded out of normal form may carry zero top words:
+  // the powering needs a nonzero top word, and all-zero words are 0.
+  while (k > 0 && e[k - 1] == 0) --k;
+  if (k == 0) {
+    set_small(L, 1);
+    return;
+  }
   if (hr & kSign) {
     // x ^ -n = (1 // x) ^ n
     copy_number(Rt, L);

@@ -208,3 +208,17 @@ namespace tv::exec {
 void stmt_lprint() { print_statement(true); }
 
 }  // namespace tv::exec
+
+namespace tv::arith {
+
+void print_items_to(uint8_t mask) {
+  uint8_t saved_mask = console::g_out_mask;
+  funcs::Using saved_using = funcs::g_using;
+  console::g_out_mask = mask;
+  funcs::g_using.on = false;
+  exec::print_list();
+  funcs::g_using = saved_using;
+  console::g_out_mask = saved_mask;
+}
+
+}  // namespace tv::arith

@@ -30,6 +30,11 @@ uint16_t tokenize_text(Addr src, uint32_t n, uint16_t dst, uint32_t room, Err to
 void word_report();
 void point_report();
 
+// The items of a print statement (text pointer after `print`) written to
+// the destinations of mask alone (gprint); the current mask is restored
+// afterwards.
+void print_items_to(uint8_t mask);
+
 // Writes a code page 932 text through the character writer.
 void put_cp932(const char* utf8);
 

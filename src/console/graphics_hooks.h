@@ -1,13 +1,24 @@
-// Graphics parts of the console statements: `color =` sets a palette entry,
-// `color` without an argument starts graphics mode. They belong to the
-// graphics primitives; until those are built the placeholders in
-// console/hooks_pending.cpp stand in (the first raises the syntax error, the
-// second does nothing, so `color` alone still resets the text attributes).
+// The graphics parts of the console statements, installed by the graphics
+// subsystem at start-up: `color =` sets a palette entry, `color` without an
+// argument starts graphics mode, `cls` 2 and 3 clear the graphics view,
+// `console` leaves graphics mode. Until installed, `color =` raises the
+// syntax error and the others do nothing.
 #pragma once
 
 namespace tv::console {
 
-void graphics_palette_statement();  // text pointer after "="
-void graphics_color_start();
+struct GraphicsHooks {
+  void (*palette_statement)() = nullptr;  // text pointer after "="
+  void (*color_start)() = nullptr;
+  bool (*active)() = nullptr;
+  void (*clear)() = nullptr;  // the graphics clear of cls 2
+  void (*leave)() = nullptr;  // back to text mode
+};
+extern GraphicsHooks g_graphics_hooks;
+
+inline bool graphics_active() { return g_graphics_hooks.active && g_graphics_hooks.active(); }
+inline void leave_graphics() {
+  if (g_graphics_hooks.leave) g_graphics_hooks.leave();
+}
 
 }  // namespace tv::console

@@ -286,12 +286,16 @@ using namespace tv::console;
 void stmt_cls() {
   uint16_t n = at_end() ? 0 : small_value();
   if (n > 3) raise(Err::BadParam);
-  // 2 and 3 also clear the graphics screen while graphics mode is active.
+  // 2 clears the graphics view while graphics mode is active, 3 both.
+  bool gfx = graphics_active();
+  if (n >= 2 && gfx) g_graphics_hooks.clear();
+  if (n == 2 && gfx) return;
   clear_window();
   set_cursor();
 }
 
 void stmt_console() {
+  leave_graphics();
   if (at_end()) {
     default_window();
     set_cursor();
@@ -307,16 +311,17 @@ void stmt_console() {
 void stmt_color() {
   if (ds8(tp) == 0xD1) {  // color = (p, c): the graphics palette
     ++tp;
-    graphics_palette_statement();
+    if (!g_graphics_hooks.palette_statement) raise(Err::Syntax);
+    g_graphics_hooks.palette_statement();
     return;
   }
   if (at_end()) {
-    set_attribute(7, true);
-    graphics_color_start();
+    set_attribute(7, !graphics_active());
+    if (g_graphics_hooks.color_start) g_graphics_hooks.color_start();
     return;
   }
   uint16_t n = small_value();
-  set_attribute(uint8_t(n), true);
+  set_attribute(uint8_t(n), !graphics_active());
 }
 
 void stmt_locate() { locate_with(g_print_mask); }

@@ -5,6 +5,7 @@
 #include "exec/control.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "graphics/graphics.h"
 #include "files/files.h"
 #include "funcs/machine.h"
 #include "ema/ema.h"
@@ -87,14 +88,14 @@ constexpr Route<Handler> kRoutesA[] = {
     {tok::EvalReturn, stmt_eval_return},
     {tok::End, stmt_end},
     {tok::Colon, stmt_none},
-    {tok::View, stmt_view},
+    {tok::View, graphics::stmt_view},
     {tok::Color, stmt_color},
-    {tok::Window, stmt_window},
-    {tok::Screen, stmt_screen},
-    {tok::Line, stmt_line},
-    {tok::Pset, stmt_pset},
-    {tok::Circle, stmt_circle},
-    {tok::Paint, stmt_paint},
+    {tok::Window, graphics::stmt_window},
+    {tok::Screen, graphics::stmt_screen},
+    {tok::Line, graphics::stmt_line},
+    {tok::Pset, graphics::stmt_pset},
+    {tok::Circle, graphics::stmt_circle},
+    {tok::Paint, graphics::stmt_paint},
 };
 
 // Codes after the 0x80 prefix.
@@ -141,7 +142,7 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::Emaword, ema::stmt_emaword},
     {tok::c::Cls, stmt_cls},
     {tok::c::Console, stmt_console},
-    {tok::c::Put, stmt_put},
+    {tok::c::Put, graphics::stmt_put},
     {tok::c::Mid, stmt_mid_assign},
     {tok::c::File1Elem, files::stmt_file1_paren},
     {tok::c::File1, files::stmt_file1},
@@ -150,7 +151,6 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::File3Elem, files::stmt_file3_paren},
     {tok::c::File3, files::stmt_file3},
     {tok::c::Ema, ema::stmt_ema_assign},
-    {tok::c::Get, stmt_get},
     {tok::c::Member, stmt_member_assign},
     {tok::c::Coeff, stmt_coeff_assign},
 };
@@ -162,13 +162,13 @@ constexpr Route<Handler> kRoutesD[] = {
     {tok::d::Defseg, funcs::stmt_defseg},
     {tok::d::Poke, funcs::stmt_poke},
     {tok::d::Pokew, funcs::stmt_pokew},
-    {tok::d::Gsave, stmt_gsave},
-    {tok::d::Gload, stmt_gload},
-    {tok::d::Gprint, stmt_gprint},
-    {tok::d::Glocate, stmt_glocate},
-    {tok::d::Gsize, stmt_gsize},
-    {tok::d::Gcolor, stmt_gcolor},
-    {tok::d::Roll, stmt_roll},
+    {tok::d::Gsave, graphics::stmt_gsave},
+    {tok::d::Gload, graphics::stmt_gload},
+    {tok::d::Gprint, graphics::stmt_gprint},
+    {tok::d::Glocate, graphics::stmt_glocate},
+    {tok::d::Gsize, graphics::stmt_gsize},
+    {tok::d::Gcolor, graphics::stmt_gcolor},
+    {tok::d::Roll, graphics::stmt_roll},
     {tok::d::On, stmt_on},
     {tok::d::Pokes, funcs::stmt_pokes},
     {tok::d::Rename, files::stmt_rename},

@@ -52,6 +52,13 @@ void set_file_name_buffer(std::string_view name);
 enum class Chooser : uint8_t { Program, Picture, Rename };
 bool choose_file(const std::string& dir, const char* pattern, Chooser kind, std::string& chosen);
 
+// The name of a file saved without a name: day, hour, minute and second,
+// two digits each (no extension).
+std::string default_file_name();
+// "書き換えますか?(Y/N)" for an existing file: true to go on (false after
+// "中止しました。").
+bool ask_overwrite();
+
 // The load and save file handle is held only during one command; this closes
 // it when it is open (also before an error is raised).
 void close_load_save_file();

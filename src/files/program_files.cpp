@@ -14,6 +14,7 @@
 
 #include "arith/arith.h"
 #include "console/console.h"
+#include "console/graphics_hooks.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "files/datafiles.h"
@@ -395,13 +396,19 @@ void load_for_run() {
   if (!load_program(Mode::Run)) throw ToPrompt{true};
 }
 
+std::string default_file_name() { return date_time_name(); }
+bool ask_overwrite() { return confirm_overwrite(); }
+
 }  // namespace tv::files
 
 namespace tv::exec {
 
 void stmt_save() { files::save_program(false); }
 void stmt_asave() { files::save_program(true); }
-void stmt_load() { files::load_statement(files::Mode::Load); }
+void stmt_load() {
+  console::leave_graphics();  // load ends graphics mode
+  files::load_statement(files::Mode::Load);
+}
 void stmt_append() { files::load_statement(files::Mode::Append); }
 void stmt_revive() {
   if (!files::at_statement_end()) raise(Err::Syntax);

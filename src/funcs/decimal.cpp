@@ -42,6 +42,13 @@ struct Out {
     buf[len++] = char(ch);
   }
   void s(const char* p, int n) {
+    if (!put && n > 0 && std::memchr(p, 0, size_t(n)) == nullptr) {
+      // Into the string buffer at once: the same bytes and the same limit.
+      if (len + n > arith::kMaxStringBytes) raise(Err::TooLarge);
+      std::memcpy(buf + len, p, size_t(n));
+      len += n;
+      return;
+    }
     for (int i = 0; i < n; ++i) c(uint8_t(p[i]));
   }
   void s(const char* p) { s(p, int(std::strlen(p))); }
@@ -377,6 +384,11 @@ void set_top_string(const char* buf, int n) {
   int words = (n + 1) / 2;
   wr16(t, uint16_t(arith::kString | words | ((n & 1) ? arith::kSign : 0)));
   if (n & 1) wr8(t + 2 + uint32_t(n), 0);
+  uint32_t at = (t + 2) & kMemMask;
+  if (at + uint32_t(n) <= kMemBytes) {
+    std::memcpy(g_mem + at, buf, size_t(n));
+    return;
+  }
   for (int i = 0; i < n; ++i) wr8(t + 2 + uint32_t(i), uint8_t(buf[i]));
 }
 

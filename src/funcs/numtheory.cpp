@@ -122,7 +122,8 @@ struct Mod {
   void set(const limb* mm, int nn, bool allow_mont) {
     n = nn;
     mpn::copy(m, mm, n);
-    mont = allow_mont && (m[0] & 1) && n >= 2;
+    // A modulus 2^k - 1 reduces faster by the division's folding.
+    mont = allow_mont && (m[0] & 1) && n >= 2 && !mpn::all_ones(m, n);
     if (mont) {
       limb inv = m[0];  // Newton: inv = m^-1 mod 2^64
       for (int i = 0; i < 6; ++i) inv *= 2 - m[0] * inv;

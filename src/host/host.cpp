@@ -19,6 +19,7 @@
 
 #include "host/ems.h"
 #include "host/internal.h"
+#include "host/picture.h"
 #include "core/machine.h"
 
 namespace tv::host {
@@ -38,7 +39,8 @@ std::string dir_of(const std::string& path) {
 [[noreturn]] void usage(const char* bad) {
   std::fprintf(stderr,
                "telvar: unknown option '%s'\n"
-               "usage: telvar [--batch] [-q] [--screen=COLSxROWS] [--dump-screen=FILE] [words...]\n",
+               "usage: telvar [--batch] [-q] [--screen=COLSxROWS] [--dump-screen=FILE]\n"
+               "              [--dump-graphics=FILE.png] [--window] [words...]\n",
                bad);
   std::exit(2);
 }
@@ -76,6 +78,10 @@ void parse_args(int argc, char** argv) {
         g_opt.quiet = true;
       } else if (a.rfind("--dump-screen=", 0) == 0) {
         g_opt.dump_screen = a.substr(14);
+      } else if (a == "--window") {
+        g_opt.window = true;
+      } else if (a.rfind("--dump-graphics=", 0) == 0) {
+        g_opt.dump_graphics = a.substr(16);
       } else if (a.rfind("--screen=", 0) == 0) {
         int c = 0, r = 0;
         if (std::sscanf(a.c_str() + 9, "%dx%d", &c, &r) != 2 || c < 40 || c > 255 || r < 10 ||
@@ -97,6 +103,12 @@ void parse_args(int argc, char** argv) {
   g_opt.batch = force_batch || !in_tty;
   g_opt.transcript = !out_tty;
   g_opt.interactive = !g_opt.batch && !g_opt.transcript;
+  // The window takes the keyboard: keys come from it unless standard input
+  // is a pipe (batch input), and the terminal front end does not start.
+  if (g_opt.window) {
+    g_opt.interactive = false;
+    g_opt.batch = !in_tty || force_batch;
+  }
 }
 
 bool g_in_process = false;
@@ -142,6 +154,8 @@ void exit_process(int status) {
       std::fclose(f);
     }
   }
+  if (!g_opt.dump_graphics.empty()) write_screen_png(g_opt.dump_graphics);
+  window_stop();
   std::fflush(stdout);
   std::_Exit(status);
 }

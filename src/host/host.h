@@ -25,6 +25,8 @@ struct Options {
   bool interactive = false;  // both sides are a terminal: full-screen front end
   bool quiet = false;        // -q: no banner and no start-up reports
   std::string dump_screen;   // --dump-screen=FILE
+  std::string dump_graphics; // --dump-graphics=FILE.png: the screen as a picture at exit
+  bool window = false;       // --window: an SDL2 window shows the screen and takes the keys
   int columns = 80;          // --screen=COLSxROWS
   int rows = 25;
   std::string tail;          // the command tail in code page 932 (words joined by spaces)
@@ -118,6 +120,8 @@ void display_cell(int row, int col, uint8_t ch, uint8_t attr);
 void display_scroll_up(int top, int bottom, uint8_t fill_attr);
 void display_scroll_down(int top, int bottom, uint8_t fill_attr);
 void display_cursor(int row, int col);
+// The whole grid blank (a BIOS mode set clears the screen).
+void display_clear();
 void display_cursor_shape(uint16_t shape);  // start line << 8 | end line; 0x2000 hides
 // A chance for the front end to repaint while a program runs (cheap to call).
 void display_poll();

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 namespace tv::host {
 
@@ -32,6 +33,29 @@ int terminal_get_key(int timeout_ms);
 // Discards the keys the front end has decoded and not yet handed over.
 void terminal_flush_keys();
 bool terminal_active();
+
+// The display grid as the front ends and the picture of the screen show it.
+struct DisplayView {
+  int rows = 0, cols = 0;
+  std::vector<uint16_t> cells;  // attr << 8 | ch, row by row (empty: not kept)
+  int cur_row = 0, cur_col = 0;
+  uint16_t shape = 0;
+  uint64_t seq = 0;  // counts changes
+};
+DisplayView display_view();
+
+// Set while the interpreter waits for a key.
+extern volatile int g_waiting_for_key;
+
+// The SDL2 window front end (--window): started by start(); keys as
+// terminal_get_key gives them; window_poll repaints (at most 60 times a
+// second, when something changed) and takes the window's events.
+bool window_start();
+void window_stop();
+bool window_active();
+void window_poll(bool force = false);
+int window_get_key(int timeout_ms);
+void window_flush_keys();
 
 // Set by start_in_process.
 extern bool g_in_process;

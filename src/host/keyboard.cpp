@@ -99,7 +99,15 @@ bool ensure_key(bool wait) {
       g_keys.push_back(3);
       return true;
     }
-    if (terminal_active()) {
+    if (window_active() && !options().batch) {
+      int k = window_get_key(wait ? 100 : 0);
+      if (k == kTerminalGone) input_exhausted();
+      if (k >= 0) {
+        take_event(k);
+        if (!g_keys.empty()) return true;
+        continue;
+      }
+    } else if (terminal_active()) {
       int k = terminal_get_key(wait ? 100 : 0);
       if (k == kTerminalGone) input_exhausted();
       if (k >= 0) {
@@ -108,6 +116,8 @@ bool ensure_key(bool wait) {
         continue;  // Print Screen: handed to its hook
       }
     } else {
+      // What was drawn is shown before standard input is waited for.
+      window_poll(wait);
       if (batch_decode(wait)) return true;
       if (g_ineof && wait && !g_sigint_pending) input_exhausted();
     }
@@ -171,10 +181,12 @@ bool key_waiting() { return g_dos_pending_scan >= 0 || ensure_key(false); }
 
 void key_flush() {
   // Batch input has no type-ahead: nothing of standard input is discarded.
-  if (!terminal_active()) return;
+  bool window_keys = window_active() && !options().batch;
+  if (!terminal_active() && !window_keys) return;
   g_keys.clear();
   g_dos_pending_scan = -1;
-  terminal_flush_keys();
+  if (window_keys) window_flush_keys();
+  else terminal_flush_keys();
 }
 
 int bios_key_peek() {

@@ -110,6 +110,9 @@ struct Display {
 constexpr auto kRelaxed = std::memory_order_relaxed;
 
 bool g_active = false;  // the front end runs: display calls are recorded
+// The display is kept also without the front end when something else shows
+// it: the window (--window) or the picture at exit (--dump-graphics).
+bool g_keep = false;
 
 // ---------------------------------------------------------------------------
 // Keys decoded by the front end for the interpreter.
@@ -723,8 +726,10 @@ void terminal_flush_keys() {
 void start() {
   const Options& o = options();
   install_signal_handlers();
+  g_keep = o.interactive || o.window || !o.dump_graphics.empty();
+  if (g_keep) g_disp.setup(o.rows, o.columns);
+  if (o.window && !window_start()) std::exit(2);
   if (!o.interactive) return;
-  g_disp.setup(o.rows, o.columns);
 
   setlocale(LC_ALL, "");
   const char* cs = nl_langinfo(CODESET);
@@ -870,7 +875,7 @@ void terminal_stop() {
 
 // Without the front end nothing shows the display: its updates are skipped.
 void display_cell(int row, int col, uint8_t ch, uint8_t attr) {
-  if (!g_active) return;
+  if (!g_keep) return;
   Display& d = g_disp;
   if (row < 0 || col < 0 || row >= d.rows || col >= d.cols) return;
   d.row(d.screen[size_t(row)].load(kRelaxed))[col].store(uint16_t(attr << 8 | ch), kRelaxed);
@@ -878,7 +883,7 @@ void display_cell(int row, int col, uint8_t ch, uint8_t attr) {
 }
 
 void display_scroll_up(int top, int bottom, uint8_t fill) {
-  if (!g_active) return;
+  if (!g_keep) return;
   Display& d = g_disp;
   if (top < 0) top = 0;
   if (bottom >= d.rows) bottom = d.rows - 1;
@@ -898,7 +903,7 @@ void display_scroll_up(int top, int bottom, uint8_t fill) {
 }
 
 void display_scroll_down(int top, int bottom, uint8_t fill) {
-  if (!g_active) return;
+  if (!g_keep) return;
   Display& d = g_disp;
   if (top < 0) top = 0;
   if (bottom >= d.rows) bottom = d.rows - 1;
@@ -913,20 +918,48 @@ void display_scroll_down(int top, int bottom, uint8_t fill) {
 }
 
 void display_cursor(int row, int col) {
-  if (!g_active) return;
+  if (!g_keep) return;
   g_disp.cur_row.store(row, kRelaxed);
   g_disp.cur_col.store(col, kRelaxed);
   g_disp.changed();
 }
 
 void display_cursor_shape(uint16_t shape) {
-  if (!g_active) return;
+  if (!g_keep) return;
   g_disp.shape.store(shape, kRelaxed);
   g_disp.changed();
 }
 
-// The front end paints on its own; nothing is left to do at line starts.
-void display_poll() {}
+// The terminal front end paints on its own; the window is repainted here.
+void display_poll() { window_poll(); }
+
+DisplayView display_view() {
+  DisplayView v;
+  const Display& d = g_disp;
+  if (!g_keep) return v;
+  v.rows = d.rows;
+  v.cols = d.cols;
+  v.cells.resize(size_t(d.rows) * size_t(d.cols));
+  for (int r = 0; r < d.rows; ++r) {
+    const Cell* row = g_disp.row(d.screen[size_t(r)].load(kRelaxed));
+    for (int c = 0; c < d.cols; ++c) v.cells[size_t(r * d.cols + c)] = row[c].load(kRelaxed);
+  }
+  v.cur_row = d.cur_row.load(kRelaxed);
+  v.cur_col = d.cur_col.load(kRelaxed);
+  v.shape = d.shape.load(kRelaxed);
+  v.seq = d.seq.load(std::memory_order_acquire);
+  return v;
+}
+
+void display_clear() {
+  if (!g_keep) return;
+  Display& d = g_disp;
+  for (int r = 0; r < d.rows; ++r) {
+    Cell* row = d.row(d.screen[size_t(r)].load(kRelaxed));
+    for (int c = 0; c < d.cols; ++c) row[c].store(0x0720, kRelaxed);
+  }
+  d.changed();
+}
 
 void bell() {
   if (g_active) {

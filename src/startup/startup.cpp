@@ -9,6 +9,7 @@
 #include "files/files.h"
 #include "funcs/constants.h"
 #include "funcs/machine.h"
+#include "graphics/graphics.h"
 #include "ema/ema.h"
 #include "host/dos.h"
 #include "host/ems.h"
@@ -143,6 +144,8 @@ namespace {
 void reset_state(bool report) {
   // 12. Screen.
   console::init_screen();
+  // 13. The DOS/V font query, with the graphics subsystem's hooks.
+  graphics::install();
   // 14. Variables and storage.
   arith::init_variables();
   // 15. Run state.
@@ -186,6 +189,8 @@ bool initialise() {
   // 5. Break handler (the other vectors have no counterpart on the host).
   exec::clear_break_request();
   host::set_break_hook(exec::request_break);
+  // The window front end repaints at line starts.
+  if (o.window) exec::enable_front_end_polling();
   // 6-8. Keyboard repeat and memory block: nothing to do; memory check.
   if (!memory_check()) start_up_failure("メモリが足りません。");
   // 9. Cursor and banner.

@@ -5,6 +5,7 @@
 
 #include "arith/arith.h"
 #include "console/console.h"
+#include "console/graphics_hooks.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "files/files.h"
@@ -479,7 +480,10 @@ namespace tv::exec {
 
 void stmt_list() { text::list_command(false); }
 void stmt_llist() { text::list_command(true); }
-void stmt_edit() { text::edit_command(); }
+void stmt_edit() {
+  console::leave_graphics();  // edit ends graphics mode
+  text::edit_command();
+}
 void stmt_delete() { text::delete_command(); }
 void stmt_renum() { text::renum_command(); }
 void stmt_new() { text::new_command(); }

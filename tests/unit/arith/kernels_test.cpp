@@ -1,5 +1,6 @@
 // The integer kernels against GMP on random operands of every length class,
 // the exact length boundaries, and the sign and truncation rules.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -140,6 +141,29 @@ TEST_F(Kernels, MultiplyAgainstGmp) {
       }
       ASSERT_FALSE(e) << la << " " << lb;
       EXPECT_EQ(get(A).str(), want.str()) << la << " " << lb;
+      EXPECT_TRUE(normalised(A));
+    }
+}
+
+// Equal factors (x * x, either sign, the factors in two places) are
+// squared: the same product, sign and limit.
+TEST_F(Kernels, MultiplyEqualFactors) {
+  for (int la : {1, 2, 3, 4, 5, 12, 13, 40, 269, 270, 271})
+    for (int signs = 0; signs < 4; ++signs) {
+      Z a = rng.of_words(la, signs & 1), b;
+      mpz_set(b.v, a.v);
+      if (signs & 2) mpz_neg(b.v, b.v);
+      put(A, a);
+      put(B, b);
+      Z want;
+      mpz_mul(want.v, a.v, b.v);
+      auto e = error_of([&] { k_mul(A, B); });
+      if (want.words() > 540) {
+        EXPECT_EQ(e, Err::TooLarge) << la;
+        continue;
+      }
+      ASSERT_FALSE(e) << la;
+      EXPECT_EQ(get(A).str(), want.str()) << la << " " << signs;
       EXPECT_TRUE(normalised(A));
     }
 }
@@ -573,6 +597,58 @@ TEST_F(Kernels, DecimalConversionAgainstGmp) {
   EXPECT_EQ(std::string(text, 5), "00000");
   unsigned char zeros[3] = {0, 0, 0};
   EXPECT_EQ(mpn::from_decimal(back, zeros, 3), 0);
+}
+
+// Divisors 2^k - 1 take a division of their own: quotients and remainders
+// against GMP for both signs, at and around the limb boundaries, for
+// dividends from below the divisor to twice its length and beyond.
+TEST_F(Kernels, DivideByAllOnes) {
+  for (int k : {64, 65, 100, 127, 128, 129, 191, 192, 1000, 2203, 4000, 4319, 4320, 8000})
+    for (int extra : {-70, -1, 0, 1, 30, 64, 200, 1000, 4000})
+      for (int neg = 0; neg < 2; ++neg) {
+        Z d, a;
+        mpz_ui_pow_ui(d.v, 2, unsigned(k));
+        mpz_sub_ui(d.v, d.v, 1);
+        int bits = k + extra;
+        if (bits < 1 || bits > 16 * 540) continue;
+        a = rng.of_words((bits + 15) / 16, neg);
+        for (int special = 0; special < 3; ++special) {
+          Z x = a;
+          if (special == 1) mpz_mul(x.v, d.v, rng.of_words(1 + std::max(extra, 0) / 16).v);
+          if (special == 2) mpz_set(x.v, d.v);
+          if (neg && mpz_sgn(x.v) > 0) mpz_neg(x.v, x.v);
+          if (x.words() > 540) continue;
+          put(A, x);
+          put(B, d);
+          k_divrem(A, B);
+          Z q, r;
+          mpz_fdiv_qr(q.v, r.v, x.v, d.v);
+          if (mpz_sgn(r.v) < 0) {
+            mpz_add(r.v, r.v, d.v);
+            mpz_sub_ui(q.v, q.v, 1);
+          }
+          ASSERT_EQ(get(A).str(), q.str()) << k << " " << extra << " " << special;
+          ASSERT_EQ(get(rem_slot()).str(), r.str()) << k << " " << extra << " " << special;
+          EXPECT_TRUE(normalised(A));
+          EXPECT_TRUE(normalised(rem_slot()));
+        }
+      }
+  // The limb layer directly, without wanted quotient or remainder.
+  static mpn::limb x[40], dd[20], q[40], r[20];
+  for (int i = 0; i < 40; ++i) x[i] = rng.g();
+  for (int i = 0; i < 20; ++i) dd[i] = ~mpn::limb(0);
+  dd[19] = 0x7FF;
+  Z xz, dz, qz, rz;
+  mpz_import(xz.v, 40, -1, 8, 0, 0, x);
+  mpz_import(dz.v, 20, -1, 8, 0, 0, dd);
+  mpz_tdiv_qr(qz.v, rz.v, xz.v, dz.v);
+  mpn::divrem(q, nullptr, x, 40, dd, 20);
+  Z got;
+  mpz_import(got.v, 21, -1, 8, 0, 0, q);
+  EXPECT_EQ(got.str(), qz.str());
+  mpn::divrem(nullptr, r, x, 40, dd, 20);
+  mpz_import(got.v, 20, -1, 8, 0, 0, r);
+  EXPECT_EQ(got.str(), rz.str());
 }
 
 }  // namespace

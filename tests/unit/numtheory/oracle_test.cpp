@@ -97,6 +97,21 @@ TEST_F(Oracle, Modpow) {
   ASSERT_TRUE(r);
   EXPECT_EQ(r->str(), want.str());
   EXPECT_EQ(r->str(), "1");
+  // Moduli 2^k - 1 (reduced by folding), prime or not, with bases of every
+  // size and sign.
+  for (int k : {65, 89, 127, 128, 192, 521, 1000, 4423, 8640}) {
+    Z mk;
+    mpz_ui_pow_ui(mk.v, 2, unsigned(k));
+    mpz_sub_ui(mk.v, mk.v, 1);
+    for (int i = 0; i < 6; ++i) {
+      Z x = arg(1 + int(rng.g() % 540), i & 1), y = arg(1 + int(rng.g() % 8), false);
+      if (i == 5) mpz_set(x.v, mk.v);
+      mpz_powm(want.v, x.v, y.v, mk.v);
+      auto rk = run(tv::funcs::modpow3, {x, y, mk});
+      ASSERT_TRUE(rk);
+      EXPECT_EQ(rk->str(), want.str()) << k << " " << i;
+    }
+  }
 }
 
 TEST_F(Oracle, Modinv) {
