@@ -38,9 +38,8 @@ enum Leave { kStayed = 0, kHostTrap, kAccessLimit, kAccessBreak };
 sigjmp_buf g_leave;
 
 void count_access() {
-  if (++g_run.accesses % kAccessPoll != 0) return;
-  if (g_run.accesses >= g_run.max_accesses) siglongjmp(g_leave, kAccessLimit);
-  if (g_run.stop && g_run.stop()) siglongjmp(g_leave, kAccessBreak);
+  if (++g_run.accesses > g_run.max_accesses) siglongjmp(g_leave, kAccessLimit);
+  if (g_run.accesses % kAccessPoll == 0 && g_run.stop && g_run.stop()) siglongjmp(g_leave, kAccessBreak);
 }
 
 uint32_t read_bytes(uint32_t a, int n) {

@@ -123,6 +123,11 @@ TEST_F(CpuTest, RepeatedStringInstructionsMeetTheLimitAndTheBreak) {
   cpu::Regs r = regs();
   EXPECT_EQ(run(code, r, 30000), cpu::End::Limit);
   EXPECT_LE(r.bx, 2);  // stopped within the first few repetitions
+  // The access limit is four accesses per allowed instruction: 100
+  // instructions allow 400 stores, so the first rep stosw is cut short.
+  r = regs();
+  EXPECT_EQ(run(code, r, 100), cpu::End::Limit);
+  EXPECT_EQ(r.bx, 0);
   r = regs();
   static int polls;
   polls = 0;
