@@ -18,7 +18,7 @@
 
 #include "arith/arith.h"
 #include "arith/kernels.h"
-#include "funcs/decimal.h"
+#include "arith/decimal.h"
 #include "text/text.h"
 
 namespace {
@@ -125,7 +125,7 @@ void BM_dec_ours(benchmark::State& st) {
   Stack s;
   put(s.x, random_words(n, 6));
   for (auto _ : st) {
-    int d = tv::funcs::digits_of(s.x);
+    int d = tv::arith::digits_of(s.x);
     benchmark::DoNotOptimize(d);
   }
 }

@@ -27,7 +27,6 @@
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "funcs/dispatch.h"
 #include "funcs/machine.h"
 #include "host/dos.h"
@@ -36,7 +35,6 @@
 
 namespace tv::funcs {
 
-using exec::tp;
 
 uint64_t g_routine_instruction_limit = kRoutineInstructionLimit;
 
@@ -181,7 +179,7 @@ bool service(uint8_t n, host::cpu::Regs& r) {
   }
 }
 
-bool break_pending() { return exec::break_requested(); }
+bool break_pending() { return console::g_hooks.break_requested(); }
 
 }  // namespace
 

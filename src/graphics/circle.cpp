@@ -8,13 +8,11 @@
 #include "arith/eval.h"
 #include "core/error.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "graphics/graphics.h"
 #include "graphics/internal.h"
 
 namespace tv::graphics {
 
-using exec::tp;
 
 namespace {
 
