@@ -7,9 +7,7 @@
 #include <cstring>
 
 #include "arith/kernels.h"
-#include "arith/values.h"
 #include "arith/vars.h"
-#include "exec/exec.h"
 #include "funcs/dispatch.h"
 #include "core/error.h"
 #include "text/text.h"
@@ -18,7 +16,6 @@
 namespace tv::funcs {
 
 using arith::Addr;
-using exec::tp;
 
 namespace {
 
@@ -579,7 +576,7 @@ void encode_top() {
   arith::reserve_scratch(1);
   Addr w = arith::below_top(1);
   const uint16_t dst = uint16_t(w - kDataBase + 3);
-  uint32_t len = arith::tokenize_text(a + 2, n, dst, arith::kMaxStringBytes - 1, Err::TooLarge);
+  uint32_t len = text::tokenize_text(a + 2, n, dst, arith::kMaxStringBytes - 1, Err::TooLarge);
   wr8(w + 2, 0);
   for (uint32_t i = 0; i <= len; ++i) g_buf[i] = rd8(w + 2 + i);
   write_string(a, g_buf, len + 1);
@@ -626,8 +623,11 @@ inline bool is_literal(uint8_t t) { return t == 0xF0 || t == 0xF1 || t == 0xF2; 
 // the end.
 uint16_t unit_end(uint16_t p, uint16_t end) {
   uint8_t t = ds8(p);
-  if (kTokKind[t] == TokKind::Bad) return end;
+  // A comment's cache field means nothing in a string: followed, it could
+  // lead anywhere, even back to the comment itself.
+  if (kTokKind[t] == TokKind::Bad || t == tok::Rem) return end;
   uint16_t q = text::skip_token(t, uint16_t(p + 1));
+  if (q <= p) return end;
   if (is_literal(t) && q + 1 < end && ds8(q) == '.' && is_literal(ds8(uint16_t(q + 1)))) t = ds8(q++);
   if ((t == '.' || t == 0xBB) && q < end && is_literal(ds8(q))) q = text::skip_token(ds8(q), uint16_t(q + 1));
   return q > end ? end : q;

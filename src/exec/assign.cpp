@@ -1,0 +1,235 @@
+// Assignment: to a variable or array element, with an operator (a += 1),
+// and to a part of a variable (mid(, member(, coeff( on the left of "=").
+#include <cstring>
+
+#include "core/tokens.h"
+#include "arith/eval.h"
+#include "arith/poly.h"
+#include "arith/values.h"
+#include "arith/vars.h"
+#include "exec/exec.h"
+#include "exec/handlers.h"
+#include "funcs/dispatch.h"
+
+namespace tv::arith {
+
+namespace {
+// Two-operand operators that may stand before "=" (a op= x).
+constexpr bool is_compound(uint8_t t) {
+  switch (t) {
+    case 0xDD: case 0xDE: case 0xE5: case 0xE6: case 0xE7:
+    case 0xE8: case 0xE9: case 0xEF: case 0xBE: case 0xC5:
+      return true;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
+void store_target(Addr v) {
+  using exec::tp;
+  if (at_ema(tp)) {
+    tp = uint16_t(tp + 2);
+    store_ema(v);
+    return;
+  }
+  store_place(variable_place(), v);
+}
+
+Place assign_at_tp() {
+  using exec::tp;
+  Place p = variable_place();
+  uint8_t t = ds8(tp);
+  if (t == 0xD1) {
+    ++tp;
+    eval();
+  } else if (is_compound(t) && ds8(uint16_t(tp + 1)) == 0xD1) {
+    tp = uint16_t(tp + 2);
+    push_place(p);
+    eval();
+    apply_operator(t);
+  } else {
+    raise(Err::Syntax);
+  }
+  store_place(p, top_addr());
+  drop();
+  return p;
+}
+
+}  // namespace tv::arith
+
+namespace tv::exec {
+
+using namespace tv::arith;
+
+namespace {
+
+
+void expect(uint8_t t) {
+  if (ds8(tp) != t) raise(Err::Syntax);
+  ++tp;
+}
+
+// The target of a part assignment: a long or extra-long variable or array
+// element. cap: the words it may hold.
+Place part_target(uint16_t& cap) {
+  uint8_t t = ds8(tp);
+  if (t < kLongVar || t > kXLongArray) raise(Err::BadParam);
+  Place p = variable_place();
+  cap = p.kind == Kind::Long ? g_set.word : uint16_t(kMaxWords);
+  return p;
+}
+
+// The target, "," and the index k (at least 1 when positive) of mid( and
+// member(.
+Place part_target_and_index(uint16_t& cap, uint16_t& k, bool positive) {
+  Place p = part_target(cap);
+  expect(tok::Comma);
+  k = funcs::small_arg();
+  if (positive && k == 0) raise(Err::BadParam);
+  return p;
+}
+
+// The value of the right side of a part assignment, after ")" and "=".
+Addr part_value() {
+  expect(')');
+  expect(tok::Equal);
+  eval();
+  return top_addr();
+}
+
+}  // namespace
+
+namespace {
+
+// v = a, v = a + b, v = a - b and v = a * b for a target v that is a bound
+// simple variable or a short-array element a%(i) (vars.h) and small
+// operands, before the end of the expression: the value is computed and
+// stored by the storing rules without the stacks. The cases left out (a
+// product beyond 64 bits among them), and those in which the general way
+// would find no room on the stacks, go the general way. False when the
+// statement at tp is not of this form.
+bool assign_small() {
+  uint16_t pos = tp, ref = 0;
+  if (pos >= kFastTextEnd) return false;
+  const uint8_t* t0 = ds_ptr(pos);
+  const uint8_t *p, *q, *r;
+  uint32_t element = 0;
+  int64_t x, y = 0;
+  if (!bound_var_at(t0, ref, p) && !short_element_at(t0, p, element)) return false;
+  if (p[0] != 0xD1 || !small_operand(p + 1, q, x)) return false;
+  uint8_t op = q[0];
+  if (ends_expression(op)) {
+    op = 0;
+    r = q;
+  } else if (op != 0xDD && op != 0xDE && op != 0xE5) {
+    return false;
+  } else if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) {
+    return false;
+  }
+  if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
+  uint64_t m;
+  bool negative;
+  if (op == 0xE5) {
+    // |x|, |y| < 2^48: the product of the magnitudes in 128 bits.
+    unsigned __int128 pm = (unsigned __int128)(x < 0 ? uint64_t(-x) : uint64_t(x)) * (y < 0 ? uint64_t(-y) : uint64_t(y));
+    if (pm >> 64) return false;
+    m = uint64_t(pm);
+    negative = m != 0 && ((x < 0) != (y < 0));
+  } else {
+    int64_t s = op == 0xDD ? x + y : op == 0xDE ? x - y : x;
+    m = s < 0 ? uint64_t(-s) : uint64_t(s);
+    negative = s < 0;
+  }
+  tp = uint16_t(pos + (r - t0));
+  if (element || t0[0] == kShortVar) {
+    if (m >= 0x8000) raise(Err::TooLarge);
+    uint16_t w = m == 0 ? 0 : uint16_t(m | (negative ? kSign : 0));
+    std::memcpy(g_mem + (element ? element : var_entry_lin(ref) + kVarValue), &w, 2);
+    return true;
+  }
+  int n = words_of(m);
+  if (t0[0] == kLongVar && n > g_set.word) raise(Err::TooLarge);
+  put_small_int(g_mem + para_lin(entry_value(ref)), m, negative, n);
+  return true;
+}
+
+}  // namespace
+
+void stmt_assign() {
+  --tp;
+  if (assign_small()) return;
+  assign_at_tp();
+}
+
+// mid(v, position [, length]) = s: the selected bytes of the string in v are
+// overwritten by the first bytes of s; the length of v never changes.
+void stmt_mid_assign() {
+  uint16_t cap, k;
+  Place p = part_target_and_index(cap, k, true);
+  uint32_t n = 1;
+  if (ds8(tp) == tok::Comma) {
+    ++tp;
+    if (ds8(tp) == 0xE5) {  // "*": to the end
+      ++tp;
+      n = 1088;
+    } else {
+      n = funcs::small_arg();
+    }
+  }
+  Addr s = part_value();
+  uint16_t hs = hdr(s), hv = hdr(p.addr);
+  if (type_of(hs) != kString || type_of(hv) != kString) raise(Err::BadParam);
+  uint32_t bs = string_bytes(hs);
+  uint32_t bv = string_bytes(hv);
+  uint32_t avail = k <= bv ? bv - k + 1 : 0;
+  uint32_t count = n < avail ? n : avail;
+  if (bs < count) count = bs;
+  mem_move(p.addr + 2 + (k - 1u), s + 2, count);
+  drop();
+}
+
+// member(v, k) = x: element k (from 1) of the packed value in v replaced by
+// x; zero elements are appended first when k is beyond the count.
+void stmt_member_assign() {
+  uint16_t cap, k;
+  Place p = part_target_and_index(cap, k, true);
+  Addr x = part_value();
+  Addr v = p.addr;
+  if (type_of(hdr(v)) != kPacked) raise(Err::BadParam);
+  reserve_scratch(1);
+  Addr out = below_top(1);
+  uint32_t count = rd16(v + 2);
+  uint32_t total = count > k ? count : k;
+  uint32_t words = 1;  // the count word
+  Addr e = v + 4;
+  Addr w = out + 4;
+  for (uint32_t i = 1; i <= total; ++i) {
+    Addr src = i == k ? x : i <= count ? e : 0;
+    uint32_t size = src ? uint32_t(size_of(src)) : 1;
+    words += size;
+    if (words > uint32_t(kMaxWords)) raise(Err::TooLarge);
+    if (src) {
+      copy_number(w, src);
+    } else {
+      wr16(w, 0);
+    }
+    w += 2 * size;
+    if (i <= count) e = next_of(e);
+  }
+  if (words > cap) raise(Err::TooLarge);
+  wr16(out, uint16_t(kPacked | words));
+  wr16(out + 2, uint16_t(total));
+  copy_number(v, out);
+  drop();
+}
+
+// coeff(v, k) = x: the coefficient of degree k of the polynomial in v.
+void stmt_coeff_assign() {
+  uint16_t cap, k;
+  Place p = part_target_and_index(cap, k, false);
+  part_value();
+  coeff_assign(p, cap, k);
+}
+
+}  // namespace tv::exec
