@@ -79,14 +79,21 @@ uint16_t defined_label(uint16_t rec) {
   return ds8(p) == tok::Label ? p : 0;
 }
 
+// Label names compare with ASCII letters folded to one case; the bytes of a
+// double-byte character compare exactly (a trail byte may look like a
+// letter).
 bool same_label(uint16_t a, uint16_t b) {
   uint8_t n = ds8(uint16_t(a + 1));
   if (n != ds8(uint16_t(b + 1))) return false;
+  bool trail = false;
   for (uint8_t i = 0; i < n; ++i) {
     uint8_t x = ds8(uint16_t(a + 2 + i)), y = ds8(uint16_t(b + 2 + i));
-    if (x >= 'a' && x <= 'z') x = uint8_t(x - 32);
-    if (y >= 'a' && y <= 'z') y = uint8_t(y - 32);
+    if (!trail) {
+      if (x >= 'a' && x <= 'z') x = uint8_t(x - 32);
+      if (y >= 'a' && y <= 'z') y = uint8_t(y - 32);
+    }
     if (x != y) return false;
+    trail = !trail && is_lead_byte(x);
   }
   return true;
 }

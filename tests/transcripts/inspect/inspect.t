@@ -136,3 +136,18 @@ OK
   10 : 20 ,
   30 : 30 ,
 OK 
+
+=== xref: labels by name, letters without regard to case, double-byte characters byte by byte
+args: -q
+--- input
+10 *ツ: print 1
+20 *イ: print 2
+30 *abc: end
+40 goto *イ
+50 gosub *ABC
+xref
+--- output
+OK 
+  20 : 40 ,
+  30 : 50 ,
+OK 
