@@ -66,8 +66,19 @@ struct PrinterTwin {
 // ---------------------------------------------------------------------------
 // xref.
 
-bool takes_line_reference(uint8_t t) {
-  return t == tok::Goto || t == tok::Gosub || t == tok::Then || t == tok::Else || t == tok::Restore;
+// The keywords the tokenizer reads a line reference after: goto, gosub,
+// then, else, restore, and the commands list, llist, edit, xref, lxref and
+// vchg (t at p, its code byte after the prefix at p + 1).
+bool takes_line_reference(uint16_t p, uint8_t t) {
+  if (t == tok::Goto || t == tok::Gosub || t == tok::Then || t == tok::Else || t == tok::Restore) return true;
+  if (t != tok::PrefixC) return false;
+  switch (ds8(uint16_t(p + 1))) {
+    case tok::c::List: case tok::c::Llist: case tok::c::Edit:
+    case tok::c::Xref: case tok::c::Lxref: case tok::c::Vchg:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // The position of the label a line begins with (directly, after `fn`, or
@@ -121,7 +132,7 @@ void xref(bool printer) {
     for (uint16_t q = text::g_prog.start; !is_end(q); q = link(q)) {
       bool found = false;
       each_token(q, [&](uint16_t p, uint8_t t) {
-        if (!takes_line_reference(t)) return;
+        if (!takes_line_reference(p, t)) return;
         uint16_t a = text::skip_token(t, uint16_t(p + 1));
         if (ds8(a) == tok::Short && ds16(uint16_t(a + 1)) == target) found = true;
       });

@@ -151,3 +151,20 @@ OK
   20 : 40 ,
   30 : 50 ,
 OK 
+
+=== xref: line numbers after the commands that take a line reference count as references
+args: -q
+--- input
+10 print 1
+20 list 10
+30 llist 10-20: edit 20
+40 xref 30: lxref 10: vchg 40, a, b
+50 print 10: dim q(10): a = 20
+xref
+--- output
+OK 
+  10 : 20 , 30 , 40 ,
+  20 : 30 ,
+  30 : 40 ,
+  40 : 40 ,
+OK 
