@@ -198,7 +198,9 @@ int checked_array(uint16_t k) {
 // after the ")".
 uint32_t element() {
   uint16_t k = 0;
-  if (array_number(k)) eval();
+  bool numbered = array_number(k);
+  checked_array(k);  // before the indices are evaluated or looked at
+  if (numbered) eval();
   uint16_t i = pop_index(Err::BadParam);
   bool has_j = false;
   uint16_t j = 0;
@@ -210,7 +212,7 @@ uint32_t element() {
   }
   if (ds8(tp) != tok::CloseParen) raise(Err::Syntax);
   ++tp;
-  checked_array(k);
+  checked_array(k);  // again: an index expression may have run a routine
   uint16_t r = rows_of(k), c = cols_of(k);
   if (i > r || (has_j && (c == 0 || j > c))) raise(Err::BadParam);
   return base_of(k) + (uint32_t(i) * (uint32_t(c) + 1) + j) * elem_size();
