@@ -87,6 +87,18 @@ bool at_end() {
   return t == tok::CR || t == tok::Colon || t == tok::Else || t == tok::Elseif;
 }
 
+// The values of a restored state that index the interpreter's own tables
+// (outside the simulated memory) must lie in their ranges; an image that
+// passed its check value holds them so unless it was made by hand.
+bool sound_state(const State& s) {
+  const Screen& c = s.scr;
+  return s.stacks.for_depth <= 30 && s.stacks.ctl_depth <= kStateCtlFrames && s.replay_key >= -1 &&
+         s.replay_key < 10 && s.replay_pos >= 0 && s.replay_pos < 16 && s.fn_depth == 0 && s.fn_base == 0 &&
+         s.osp <= 110 && s.set.point >= 2 && s.set.point <= 539 && s.set.word >= 2 && s.set.word <= 540 &&
+         c.cols == s.layout.columns && c.rows == s.layout.rows && c.win_top >= 0 && c.win_top < c.win_end &&
+         c.win_end <= c.rows && c.col >= 0 && c.col <= c.cols && c.row >= 0 && c.row < c.rows;
+}
+
 }  // namespace
 
 void set_files_hooks(const FilesHooks& h) { g_hooks = h; }
@@ -170,6 +182,7 @@ void stmt_melt() {
   const uint8_t* mem = b + kPrefixBytes;
   State saved_state;
   std::memcpy(&saved_state, mem + kMemBytes, sizeof(State));
+  if (!sound_state(saved_state)) raise(Err::CannotMelt);
   // The image's screen must be this one: the same video mode and the same
   // screen size.
   if (mem[bios_lin(kBiosVideoMode)] != rd8(bios_lin(kBiosVideoMode)) ||
