@@ -60,13 +60,18 @@ constexpr OpFn kOps[32] = {
 
 // A numeric literal at tp (0xF0, 0xF1, 0xF2): pushes it, tp after it.
 // A Number stored inline in the text at position at (its header holds the
-// payload length only): pushed; returns the position after it.
+// payload length only): pushed as a non-negative integer; returns the
+// position after it. The tokenizer writes no leading zero words, but text
+// it did not write (a damaged program file, poked text) may hold them, and
+// the kernels take only normal forms: they are dropped.
 uint16_t push_inline_number(uint16_t at) {
-  int n = len_of(ds16(at));
+  const int n = len_of(ds16(at));
   if (n > kMaxWords) raise(Err::TooLarge);
   Addr a = push();
   mem_move(a, ds(at), 2u + 2u * uint32_t(n));
-  wr16(a, uint16_t(n));
+  int len = n;
+  while (len > 0 && rd16(a + 2u * uint32_t(len)) == 0) --len;
+  wr16(a, uint16_t(len));
   return uint16_t(at + 2 + 2 * n);
 }
 

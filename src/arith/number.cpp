@@ -215,10 +215,6 @@ void op_neg() { negate(top_addr()); }
 
 namespace detail {
 
-void check_len(int words) {
-  if (words > kMaxWords) raise(Err::TooLarge);
-}
-
 int shift_up_words(limb* r, const limb* x, int n, int words) {
   if (n == 0) return 0;
   int lw = words / 4;

@@ -16,7 +16,8 @@
 //   INT 1Ah  AH=00h tick count (CX:DX, AL=0)
 // Any other interrupt, a halt, an invalid opcode or another processor fault
 // ends the routine with "できません"; so does the instruction limit of
-// 100,000,000 instructions. The break key stops the routine; the program
+// 100,000,000 instructions (or 400,000,000 memory and port accesses, which
+// bounds loops of repeated string instructions). The break key stops the routine; the program
 // then stops at the next statement as for any break.
 #include <string>
 

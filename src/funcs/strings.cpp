@@ -623,8 +623,11 @@ inline bool is_literal(uint8_t t) { return t == 0xF0 || t == 0xF1 || t == 0xF2; 
 // the end.
 uint16_t unit_end(uint16_t p, uint16_t end) {
   uint8_t t = ds8(p);
-  if (kTokKind[t] == TokKind::Bad) return end;
+  // A comment's cache field means nothing in a string: followed, it could
+  // lead anywhere, even back to the comment itself.
+  if (kTokKind[t] == TokKind::Bad || t == tok::Rem) return end;
   uint16_t q = text::skip_token(t, uint16_t(p + 1));
+  if (q <= p) return end;
   if (is_literal(t) && q + 1 < end && ds8(q) == '.' && is_literal(ds8(uint16_t(q + 1)))) t = ds8(q++);
   if ((t == '.' || t == 0xBB) && q < end && is_literal(ds8(q))) q = text::skip_token(ds8(q), uint16_t(q + 1));
   return q > end ? end : q;

@@ -283,8 +283,7 @@ void stmt_gload() {
   if (f.name.empty()) {
     std::string chosen;
     if (!files::choose_file(f.dir, "*.TQP", files::Chooser::Picture, chosen)) return;
-    f.name = chosen;
-    files::append_default_extension(f.name, "TQP");
+    f.name = chosen + "TQP";  // the chooser gives the name with its dot
   }
   files::set_file_name_buffer(f.name);
   console::put_text("gload \"");

@@ -145,6 +145,12 @@ void reset_state(bool report) {
   console::init_screen();
   // 13. The DOS/V font query, with the graphics subsystem's hooks.
   graphics::install();
+  {
+    // freeze refuses while arrays live in expanded memory.
+    files::FilesHooks h = files::files_hooks();
+    h.ema_in_use = ema::arrays_declared;
+    files::set_files_hooks(h);
+  }
   // 14. Variables and storage.
   arith::init_variables();
   // 15. Run state.

@@ -80,13 +80,10 @@ void start() {
   }
   g_dir = templ;
   std::atexit(remove_dir);
-  // The constants file is found next to the executable; the start directory
-  // (drive C:) is the private one, and no other drive is mapped.
-  if (chdir(templ) != 0) {
-    std::perror("chdir");
-    std::abort();
-  }
-  unsetenv("TELVAR_DRIVES");
+  // The constants file is found next to the executable; drive C: is the
+  // private directory, and no other drive is mapped. The process keeps its
+  // working directory (libFuzzer's corpus paths may be relative to it).
+  setenv("TELVAR_DRIVES", ("C=" + g_dir.string()).c_str(), 1);
   char prog[] = "telvar";
   char quiet[] = "-q";
   char* argv[] = {prog, quiet, nullptr};

@@ -13,6 +13,8 @@ Seeds come from the transcript tests (tests/transcripts/**/*.t):
   corpus/data_file/     the data files (.TQD, .TXT) each case leaves or is
                         given
   corpus/machine_code/  the routine files (.TQB) the cases are given
+  corpus/picture/       the picture files (.TQP) the cases leave, and a few
+                        drawn in each screen mode
 Dictionaries come from the keyword tables (src/text/keywords.cpp):
   line.dict             every written form of every keyword
   eval.dict             every keyword code as it stands in the token text,
@@ -37,7 +39,16 @@ import run_transcript  # noqa: E402
 
 def cp932(b):
     """UTF-8 keyboard bytes as the interpreter keeps them (code page 932)."""
-    return b.decode("utf-8", errors="surrogateescape").encode("cp932", errors="surrogateescape")
+    out = bytearray()
+    for c in b.decode("utf-8", errors="surrogateescape"):
+        if 0xDC80 <= ord(c) <= 0xDCFF:
+            out.append(ord(c) - 0xDC00)  # a byte that was not UTF-8
+            continue
+        try:
+            out += c.encode("cp932")
+        except UnicodeEncodeError:
+            out += b"?"  # what the host makes of a character code page 932 lacks
+    return bytes(out)
 
 
 def put(folder, data):
@@ -137,7 +148,7 @@ def write_dict(path, entries):
 def main():
     telvar = os.path.abspath(sys.argv[1])
     corpus = os.path.join(HERE, "corpus")
-    targets = ("line", "program_file", "eval", "data_file", "machine_code")
+    targets = ("line", "program_file", "eval", "data_file", "machine_code", "picture")
     for t in targets:
         empty(os.path.join(corpus, t))
     prints = set()
@@ -147,6 +158,8 @@ def main():
                 put(os.path.join(corpus, "data_file"), data)
             elif n.endswith(".tqb"):
                 put(os.path.join(corpus, "machine_code"), data)
+            elif n.endswith(".tqp"):
+                put(os.path.join(corpus, "picture"), data)
         lines = [cp932(run_transcript.unescape(l)) for l in (c["input"] or [])]
         if not lines:
             continue
@@ -165,6 +178,12 @@ def main():
                     prints.update(print_token_texts(f))
     for p in prints:
         put(os.path.join(corpus, "eval"), b"\x00" + p)
+    for mode in ("1", "3", "3,,1", "23", "803", "823"):
+        drawing = {"input": ['screen %s: pset (0,0),1: pset (8,1),2: line (10,10)-(60,30),3,bf: '
+                             'circle (100,50),20,5: gsave "pic"' % mode], "args": ["-q"], "files": {}}
+        for n, data in case_files(telvar, drawing).items():
+            if n.endswith(".tqp"):
+                put(os.path.join(corpus, "picture"), data)
 
     tables = keyword_tables()
     spellings = [w.encode() for t in "ABCD" for w, _ in tables[t]]

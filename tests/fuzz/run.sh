@@ -4,9 +4,10 @@
 #
 #   tests/fuzz/run.sh [seconds per target] [target ...]
 #
-# Any crash, sanitizer report, leak, timeout or out-of-memory fails the run;
-# the input that caused it is printed in base64 (decode it with
-# `base64 -d > input` and replay it with build/replay_<target> input). The
+# Any crash, sanitizer report, leak, timeout (20 s) or out-of-memory fails
+# the run; the input that caused it is printed in base64 (decode it with
+# `base64 -d > input` and replay it with build/replay_<target> input); an
+# input slower than 10 s is only shown. The
 # corpus grown during the run stays in build-fuzz/corpus/<target>/, outside
 # the repository. FUZZ_JOBS (default 1) runs that many targets at once.
 set -uo pipefail
@@ -46,8 +47,10 @@ run_one() {
   local found=0
   for a in "$art"/*; do
     [ -f "$a" ] || continue
-    found=1
-    echo "[$t] FAULT: ${a##*/} (input in base64 follows)"
+    case "${a##*/}" in
+      slow-unit-*) echo "[$t] slow input (over 10 s, within the timeout): ${a##*/}, in base64:" ;;
+      *) found=1; echo "[$t] FAULT: ${a##*/} (input in base64 follows)" ;;
+    esac
     base64 -w 76 "$a"
   done
   if [ $rc -ne 0 ] || [ $found -ne 0 ]; then

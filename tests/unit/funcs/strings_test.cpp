@@ -352,6 +352,18 @@ TEST_F(Strings, TokenStrings) {
   EXPECT_EQ(on(decode_top, on(encode_top, "print a,b:goto 10")), "print A, B: goto 10");
   EXPECT_EQ(on(decode_top, on(encode_top, "x=3.05")), "X= 3.05");
   EXPECT_EQ(on(decode_top, std::string(1, '\0')), "");
+  // A comment in a token string is its text to the end, whatever its cache
+  // field holds: pointing back at the comment itself it once made decode(
+  // loop for ever, and pointing elsewhere it led the scan out of the string.
+  for (int back : {0, 1, 200, 0x1000}) {
+    tv::arith::calc_reset();
+    push_string(std::string("\0\x98..xy", 6));
+    tv::arith::Addr a = tv::arith::top_addr();
+    const uint16_t rem = uint16_t(a - tv::kDataBase + 3);
+    tv::wr16(a + 4, uint16_t(rem - back));
+    decode_top();
+    EXPECT_EQ(top_string(), "'xy") << back;
+  }
   auto e = fails([] {
     push_string("1+2");
     decode_top();
