@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/tokens.h"
 #include "arith/kernels.h"
 #include "arith/vars.h"
 #include "core/error.h"
@@ -105,7 +106,7 @@ void number_operand() {
     push_literal();
     op_fraction();
   }
-  if (ds8(tp) == 0x9E) {
+  if (ds8(tp) == tok::ImagUnit) {
     ++tp;
     op_imaginary();
   }

@@ -170,7 +170,7 @@ void stmt_mid_assign() {
   uint32_t n = 1;
   if (ds8(tp) == tok::Comma) {
     ++tp;
-    if (ds8(tp) == 0xE5) {  // "*": to the end
+    if (ds8(tp) == tok::Times) {  // "*": to the end
       ++tp;
       n = 1088;
     } else {

@@ -149,7 +149,7 @@ void while_test(uint16_t field) {
 bool is_reference(uint8_t t) { return t == 0xF1 || t == 0xF4 || t == 0xF5 || t == 0xF6; }
 
 uint16_t resolve_line_reference(uint16_t at) {
-  if (ds8(at) == 0xF4) return ds16(uint16_t(at + 1));
+  if (ds8(at) == tok::LineRef) return ds16(uint16_t(at + 1));
   text::LineFind f = text::find_line(ds16(uint16_t(at + 1)));
   if (f.where != text::Where::Found) raise(Err::NoSuchLine);
   uint16_t target = uint16_t(f.rec + 5);
@@ -162,7 +162,7 @@ uint16_t resolve_line_reference(uint16_t at) {
 uint16_t resolve_label_target(uint16_t at) {
   uint8_t n = ds8(uint16_t(at + 1));
   uint16_t cache = uint16_t(at + 2 + n);
-  if (ds8(at) == 0xF6) return ds16(cache);
+  if (ds8(at) == tok::LabelRef) return ds16(cache);
   uint16_t target = text::find_label(uint16_t(at + 2), n);
   ds8(at, 0xF6);
   ds16(cache, target);
@@ -294,7 +294,7 @@ void stmt_cancel() {
     if (ds8(tp) != tok::For) raise(Err::Syntax);
     ++tp;
     pop_for_frame();
-    if (ds8(tp) != 0xC2) return;  // ','
+    if (ds8(tp) != tok::Comma) return;  // ','
     ++tp;
   }
 }

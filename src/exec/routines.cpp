@@ -135,7 +135,7 @@ void add_address_count(uint16_t ref, int d) {
 uint16_t routine_entry(uint16_t at) {
   uint8_t n = ds8(uint16_t(at + 1));
   uint16_t cache = uint16_t(at + 2 + n);
-  if (ds8(at) == 0xF6) return ds16(cache);
+  if (ds8(at) == tok::LabelRef) return ds16(cache);
   uint32_t lin = text::find_label_entry(uint16_t(at + 2), n);
   if (lin == 0) raise(Err::NoSuchLine);
   uint16_t entry = uint16_t(lin - tab_lin(0));
@@ -371,7 +371,7 @@ uint16_t run_header(uint16_t p, uint16_t& line, bool at_line) {
       if (ds16(uint16_t(p + 1)) == 0) raise(Err::BadParam);
       p = uint16_t(p + 6);
       line = p;
-      if (ds8(p) == 0xF5) p = text::skip_token(0xF5, uint16_t(p + 1));
+      if (ds8(p) == tok::Label) p = text::skip_token(tok::Label, uint16_t(p + 1));
       continue;
     }
     if (t == tok::Local || t == tok::Dim) line = 0;
@@ -462,7 +462,7 @@ void routine_call(bool fn) {
   int depth = g_stacks.ctl_depth;
   if (depth >= kCtlFrames) raise(Err::Control);
   uint16_t top_at_call = arith::g_top;
-  bool line_target = ds8(tp) == 0xF1 || ds8(tp) == 0xF4;
+  bool line_target = ds8(tp) == tok::Short || ds8(tp) == tok::LineRef;
   uint16_t target = call_target(fn);
   lss_push(0);
   uint16_t arg_base = 0;

@@ -61,7 +61,7 @@ bool range_item(uint16_t& value) {
       [[fallthrough]];
     case 0xF5:
       value = label_line(g_mem + kDataBase + uint16_t(p + 2), at(uint16_t(p + 1)));
-      tp = skip_token(0xF5, uint16_t(p + 1));
+      tp = skip_token(tok::Label, uint16_t(p + 1));
       return true;
     case tok::Times: {
       // `*` and a variable name: how the tokenizer stores a label elsewhere.
@@ -110,7 +110,7 @@ bool number_operand(uint32_t& value) {
   switch (at(p)) {
     case 0xF0: value = 0; tp = uint16_t(p + 1); return true;
     case 0xF1: value = ds16(uint16_t(p + 1)); tp = uint16_t(p + 3); return true;
-    case 0xF2: value = 65536; tp = skip_token(0xF2, uint16_t(p + 1)); return true;
+    case 0xF2: value = 65536; tp = skip_token(tok::LongLit, uint16_t(p + 1)); return true;
     default: return false;
   }
 }

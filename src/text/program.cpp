@@ -104,9 +104,9 @@ void insert_label(uint16_t name, uint8_t n, uint16_t target, int& count) {
 // alone when def_too is false): the position of its 0xF5, or 0.
 uint16_t line_label(uint16_t rec, bool def_too) {
   uint16_t p = uint16_t(rec + kRecHeader);
-  if (def_too && ds8(p) == 0xB2 && ds8(uint16_t(p + 1)) == 0x96) p = uint16_t(p + 2);
-  if (ds8(p) == 0xB3) ++p;
-  return ds8(p) == 0xF5 && ds8(uint16_t(p + 1)) != 0 ? p : 0;
+  if (def_too && ds8(p) == tok::PrefixD && ds8(uint16_t(p + 1)) == tok::d::Def) p = uint16_t(p + 2);
+  if (ds8(p) == tok::Fn) ++p;
+  return ds8(p) == tok::Label && ds8(uint16_t(p + 1)) != 0 ? p : 0;
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ void build_label_table() {
     if (!p) continue;
     uint8_t n = ds8(uint16_t(p + 1));
     if (n > kLabelNameMax) continue;  // only a damaged text holds such a name
-    insert_label(uint16_t(p + 2), n, skip_token(0xF5, uint16_t(p + 1)), count);
+    insert_label(uint16_t(p + 2), n, skip_token(tok::Label, uint16_t(p + 1)), count);
   }
   g_prog.labels_valid = true;
 }
