@@ -40,7 +40,7 @@ Place assign_at_tp() {
   using exec::tp;
   Place p = variable_place();
   uint8_t t = ds8(tp);
-  if (t == 0xD1) {
+  if (t == tok::Equal) {
     ++tp;
     eval();
   } else if (is_compound(t) && ds8(uint16_t(tp + 1)) == 0xD1) {
@@ -117,7 +117,7 @@ bool assign_small() {
   uint32_t element = 0;
   int64_t x, y = 0;
   if (!bound_var_at(t0, ref, p) && !short_element_at(t0, p, element)) return false;
-  if (p[0] != 0xD1 || !small_operand(p + 1, q, x)) return false;
+  if (p[0] != tok::Equal || !small_operand(p + 1, q, x)) return false;
   uint8_t op = q[0];
   if (ends_expression(op)) {
     op = 0;

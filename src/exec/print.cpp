@@ -162,7 +162,7 @@ void print_list() {
 // restored when it ends.
 void print_statement(bool lprint) {
   uint8_t t = ds8(tp);
-  if (t == 0xD1) {
+  if (t == tok::Equal) {
     ++tp;
     console::set_destinations(lprint);
     return;

@@ -139,7 +139,7 @@ uint16_t routine_entry(uint16_t at) {
   uint32_t lin = text::find_label_entry(uint16_t(at + 2), n);
   if (lin == 0) raise(Err::NoSuchLine);
   uint16_t entry = uint16_t(lin - tab_lin(0));
-  ds8(at, 0xF6);
+  ds8(at, tok::LabelRef);
   ds16(cache, entry);
   text::g_prog.refs_resolved = true;
   return entry;
@@ -150,13 +150,13 @@ uint16_t entry_target(uint16_t entry) { return rd16(tab_lin(uint16_t(entry + tex
 // label); tp after it.
 uint16_t call_target(bool fn) {
   uint8_t t = ds8(tp);
-  if (t == 0xF5 || t == 0xF6) {
+  if (t == tok::Label || t == tok::LabelRef) {
     uint16_t at = tp;
     tp = text::skip_token(t, uint16_t(tp + 1));
     return entry_target(routine_entry(at));
   }
   if (fn) raise(Err::Syntax);
-  if (t == 0xF1 || t == 0xF4) {
+  if (t == tok::Short || t == tok::LineRef) {
     uint16_t at = tp;
     tp = uint16_t(tp + 3);
     return resolve_line_reference(at);
@@ -194,7 +194,7 @@ void push_argument() {
       ++tp;
       t = ds8(tp);
     }
-    if (t == 0xF5 || t == 0xF6) {
+    if (t == tok::Label || t == tok::LabelRef) {
       uint16_t at = tp;
       tp = text::skip_token(t, uint16_t(tp + 1));
       push_ref(with_fn ? kRefFnLabel : kRefLabel, resolve_label_target(at), 0);
@@ -311,7 +311,7 @@ uint16_t bind_formals(uint16_t p, int count) {
           with_fn = true;
           t = ds8(++p);
         }
-        if (t != 0xF5 && t != 0xF6) raise(Err::Syntax);
+        if (t != tok::Label && t != tok::LabelRef) raise(Err::Syntax);
         if (h != kRefLabel && h != kRefFnLabel) raise(Err::BadParam);
         if ((h == kRefFnLabel) != with_fn) raise(Err::TypeMismatch);
         uint8_t n = ds8(uint16_t(p + 1));

@@ -214,11 +214,11 @@ void stmt_on() {
   ++tp;
   uint8_t t = ds8(tp);
   uint16_t target;
-  if (t == 0xF1 || t == 0xF4) {
+  if (t == tok::Short || t == tok::LineRef) {
     target = resolve_line_reference(tp);
     tp = uint16_t(tp + 3);
     if (ds8(target) == tok::Label) target = text::skip_token(tok::Label, uint16_t(target + 1));
-  } else if (t == 0xF5 || t == 0xF6) {
+  } else if (t == tok::Label || t == tok::LabelRef) {
     uint16_t at = tp;
     tp = text::skip_token(t, uint16_t(tp + 1));
     target = resolve_label_target(at);

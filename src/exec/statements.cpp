@@ -69,7 +69,7 @@ void stmt_data() {
 void next_statement() {
   for (;;) {
     uint8_t t = ds8(tp);
-    if (t == 0xC0) {
+    if (t == tok::Colon) {
       ++tp;
       return;
     }

@@ -318,7 +318,7 @@ void stmt_eval() {
   uint16_t len = text::tokenize_text(s + 2, n, uint16_t(e + 2), kEntryBytes - 6, Err::BadParam);
   uint16_t end = uint16_t(e + 2 + len - 1);  // the carriage return
   ds8(end, tok::Colon);
-  ds8(uint16_t(end + 1), 0xBD);
+  ds8(uint16_t(end + 1), tok::EvalReturn);
   ds8(uint16_t(end + 2), tok::CR);
   ds16(uint16_t(end + 3), 0);
   ds16(e, tp);

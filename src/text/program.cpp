@@ -26,7 +26,7 @@ void for_each_token(F f) {
     for (uint16_t p = uint16_t(rec + kRecHeader); p < cr;) {
       uint8_t t = ds8(p);
       f(t, p);
-      if (t == 0x98 || t == tok::CR) break;
+      if (t == tok::Rem || t == tok::CR) break;
       p = skip_token(t, uint16_t(p + 1));
     }
   }
@@ -40,7 +40,7 @@ uint16_t pending_record_length() {
     if (p >= kMachineStack) raise(Err::LineTooLong);
     uint8_t t = ds8(p);
     if (t == tok::CR) return uint16_t(p + 1 - kLineTokBuf);
-    if (t == 0x98) {  // comment text runs to the carriage return
+    if (t == tok::Rem) {  // comment text runs to the carriage return
       p = uint16_t(p + 3);
       while (p < kMachineStack && ds8(p) != tok::CR) ++p;
       continue;
@@ -244,12 +244,12 @@ uint16_t find_label_line(uint16_t name, uint8_t n) {
 
 void unresolve_references() {
   for_each_token([](uint8_t t, uint16_t p) {
-    if (t == 0xF4) {
+    if (t == tok::LineRef) {
       uint16_t target = ds16(uint16_t(p + 1));
-      ds8(p, 0xF1);
+      ds8(p, tok::Short);
       ds16(uint16_t(p + 1), ds16(uint16_t(target - 3)));
-    } else if (t == 0xF6) {
-      ds8(p, 0xF5);
+    } else if (t == tok::LabelRef) {
+      ds8(p, tok::Label);
       ds16(uint16_t(p + 2 + ds8(uint16_t(p + 1))), 0);
     }
   });
