@@ -119,10 +119,10 @@ void set_destinations(bool lprint) {
   if (!at_end()) {
     for (;;) {
       uint8_t t = ds8(tp);
-      if (t == 0x99) {
+      if (t == tok::Print) {
         ++tp;
         mask |= kToScreen;
-      } else if (t == 0x9A) {
+      } else if (t == tok::Lprint) {
         ++tp;
         mask |= kToPrinter;
       } else {

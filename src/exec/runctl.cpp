@@ -160,7 +160,7 @@ void stmt_tron() {
     if (t == tok::Stop) {
       ++tp;
       g_single_step = true;
-    } else if (t == 0x80 && ds8(uint16_t(tp + 1)) == 0xAC) {
+    } else if (t == tok::PrefixC && ds8(uint16_t(tp + 1)) == tok::c::Skip) {
       tp = uint16_t(tp + 2);
       g_trace_limit = g_stacks.ctl_depth;
     } else {

@@ -164,13 +164,13 @@ void stmt_neg() {
 void stmt_clr() {
   for (;;) {
     uint8_t t = ds8(tp);
-    if (t == 0x80 && ds8(uint16_t(tp + 1)) == 0x9A) {  // clr time
+    if (t == tok::PrefixC && ds8(uint16_t(tp + 1)) == tok::c::Time) {  // clr time
       tp = uint16_t(tp + 2);
       clr_time();
-    } else if (t == 0xA2) {  // clr block
+    } else if (t == tok::Block) {  // clr block
       ++tp;
       clr_block();
-    } else if (t == 0x80 && ds8(uint16_t(tp + 1)) == 0xF5) {  // clr ema(
+    } else if (t == tok::PrefixC && ds8(uint16_t(tp + 1)) == tok::c::Ema) {  // clr ema(
       tp = uint16_t(tp + 2);
       clr_ema();
     } else {

@@ -36,7 +36,7 @@ void write_ok() {
 bool skips_binding(uint16_t first) {
   if (ds8(first) != tok::PrefixC) return false;
   switch (ds8(uint16_t(first + 1))) {
-    case 0x87: case 0x8E: case 0x80: case 0x97: case 0x8D: case 0x83:
+    case tok::c::Asave: case tok::c::New: case tok::c::List: case tok::c::Edit: case tok::c::System: case tok::c::Delete:
       return true;
     default:
       return false;
