@@ -275,7 +275,7 @@ struct VarToken {
 VarToken read_var_token() {
   uint16_t p = tp;
   uint8_t t = at(p);
-  if (t < 0x81 || t > 0x86) raise(Err::TypeMismatch);
+  if (t < tok::VarShort || t > tok::VarExtraArr) raise(Err::TypeMismatch);
   tp = skip_token(t, uint16_t(p + 1));
   VarToken v;
   v.len = uint16_t(tp - p);

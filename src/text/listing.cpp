@@ -263,19 +263,19 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
         w.put(t);
         next = p + 1;
       }
-    } else if (t == 0x80) {
+    } else if (t == tok::PrefixC) {
       const uint8_t code = r.at(p + 1);
       next = token_end(r, t, p);
       const bool command = code < 0xB0;
       write_prefixed(w, r, Table::C, code, next, command && code != kDate && code != kTime, command,
                      code == kConsole);
-    } else if (t <= 0x86) {  // variable reference
+    } else if (t <= tok::VarExtraArr) {  // variable reference
       next = token_end(r, t, p);
       if (!next) break;
       VarName name = variable_name(uint16_t(p));
       write_name(w, name.bytes, name.len);
-      if (t <= 0x82) w.put('%');
-      if (t >= 0x85) w.put('#');
+      if (t <= tok::VarShortArr) w.put('%');
+      if (t >= tok::VarExtra) w.put('#');
       uint8_t after = r.at(next);
       if ((t & 1) == 0) {
         w.put('(');
@@ -283,7 +283,7 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
       } else if (after == '(') {
         w.put(' ');
       }
-    } else if (t == 0xB2) {
+    } else if (t == tok::PrefixD) {
       const uint8_t code = r.at(p + 1);
       next = token_end(r, t, p);
       const bool statement = code < 0xC0 && code != kDefseg;
@@ -317,7 +317,7 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
         w.put('@');
       }
       next = p + 1;
-    } else if (t >= 0xD2 && t <= 0xEF) {
+    } else if (t >= tok::Greater && t <= tok::Caret) {
       if (const char* text = keyword_text(Table::B, t)) w.put(text);
       next = p + 1;
     } else if (t == tok::Rem) {
