@@ -116,7 +116,9 @@ struct Screen {
   bool hardcopy = false;     // a screen hardcopy is running (a second request is ignored)
 };
 
-// console/: a `print =` or `lprint =` file (handle: a DOS file handle).
+// console/: a `print =` or `lprint =` file (handle: a DOS file handle of
+// this process; an image read back in another process must close the file
+// rather than trust the handle).
 struct RedirectFile {
   bool open = false;
   uint16_t handle = 0;

@@ -272,8 +272,8 @@ void dispatch() {
       // The line-start steps, with only the label skip inline.
       if (g_tracing || g_front_end) [[unlikely]]
         line_start();
-      else if (ds8(tp) == 0xF5)
-        tp = text::skip_token(0xF5, uint16_t(tp + 1));
+      else if (ds8(tp) == tok::Label)
+        tp = text::skip_token(tok::Label, uint16_t(tp + 1));
       continue;
     }
     g_entry.load(std::memory_order_relaxed)[t]();
