@@ -276,7 +276,10 @@ void dispatch() {
         tp = text::skip_token(tok::Label, uint16_t(tp + 1));
       continue;
     }
-    g_entry.load(std::memory_order_relaxed)[t]();
+    // ":" and the other statements that do nothing without the call; in the
+    // break table they have the break handler.
+    Handler h = g_entry.load(std::memory_order_relaxed)[t];
+    if (h != stmt_none) h();
   }
 }
 
