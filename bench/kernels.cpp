@@ -18,7 +18,7 @@
 
 #include "arith/arith.h"
 #include "arith/kernels.h"
-#include "funcs/decimal.h"
+#include "arith/decimal.h"
 #include "text/text.h"
 
 namespace {
@@ -125,7 +125,7 @@ void BM_dec_ours(benchmark::State& st) {
   Stack s;
   put(s.x, random_words(n, 6));
   for (auto _ : st) {
-    int d = tv::funcs::digits_of(s.x);
+    int d = tv::arith::digits_of(s.x);
     benchmark::DoNotOptimize(d);
   }
 }
@@ -143,6 +143,19 @@ void BM_dec_gmp(benchmark::State& st) {
   mpz_clear(z);
 }
 
+// The copy that restores the kernels' in-place operand before each run, of
+// n words (the division's dividend has 2n): what the kernel figures contain
+// besides the kernel.
+void BM_copy_ours(benchmark::State& st) {
+  int n = int(st.range(0));
+  Stack s;
+  put(s.saved, random_words(n, 7));
+  for (auto _ : st) {
+    copy_number(s.x, s.saved);
+    benchmark::DoNotOptimize(tv::g_mem[s.x]);
+  }
+}
+
 void sizes(benchmark::internal::Benchmark* b, int top) {
   for (int n : {2, 4, 8, 16, 32, 68, 135, 270, 540})
     if (n <= top) b->Arg(n);
@@ -154,6 +167,9 @@ BENCHMARK(BM_sqr_gmp)->Apply([](auto* b) { sizes(b, 270); });
 BENCHMARK(BM_div_ours)->Apply([](auto* b) { sizes(b, 270); });
 BENCHMARK(BM_div_gmp)->Apply([](auto* b) { sizes(b, 270); });
 BENCHMARK(BM_dec_ours)->Apply([](auto* b) { sizes(b, 540); });
+BENCHMARK(BM_copy_ours)->Apply([](auto* b) {
+  for (int n : {2, 4, 8, 16, 32, 64, 68, 135, 136, 270, 540}) b->Arg(n);
+});
 BENCHMARK(BM_dec_gmp)->Apply([](auto* b) { sizes(b, 540); });
 
 // Console output plus the ratios at the end.
@@ -164,9 +180,13 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
     ConsoleReporter::ReportRuns(runs);
   }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    std::printf("\nratio to GMP (kernel / GMP) by operand words:\n%-6s", "words");
+  double get(const std::string& name) const {
+    auto i = times.find(name);
+    return i == times.end() ? -1 : i->second;
+  }
+  void table(bool less_copy) const {
+    std::printf(less_copy ? "\nthe same less the restoring copy:\n%-6s" : "\nratio to GMP (kernel / GMP) by operand words:\n%-6s",
+                "words");
     const char* ops[] = {"mul", "sqr", "div", "dec"};
     for (const char* op : ops) std::printf(" %7s", op);
     std::printf("\n");
@@ -174,15 +194,23 @@ class RatioReporter : public benchmark::ConsoleReporter {
       std::printf("%-6d", n);
       for (const char* op : ops) {
         std::string arg = "/" + std::to_string(n);
-        auto o = times.find(std::string("BM_") + op + "_ours" + arg);
-        auto m = times.find(std::string("BM_") + op + "_gmp" + arg);
-        if (o == times.end() || m == times.end())
+        double o = get(std::string("BM_") + op + "_ours" + arg), m = get(std::string("BM_") + op + "_gmp" + arg);
+        bool dec = std::string(op) == "dec";
+        double c = get("BM_copy_ours/" + std::to_string(std::string(op) == "div" ? 2 * n : n));
+        if (o < 0 || m < 0 || (less_copy && !dec && c < 0)) {
           std::printf(" %7s", "-");
-        else
-          std::printf(" %7.2f", o->second / m->second);
+          continue;
+        }
+        if (less_copy && !dec) o -= c;
+        std::printf(" %7.2f", o / m);
       }
       std::printf("\n");
     }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    table(false);
+    table(true);
   }
 };
 

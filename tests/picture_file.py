@@ -11,9 +11,9 @@ import sys
 import tempfile
 
 
-def run(telvar, cwd, lines):
+def run(telvar, cwd, lines, env=None):
     p = subprocess.run([telvar, "-q"], input=("\n".join(lines) + "\n").encode(), capture_output=True,
-                       cwd=cwd, timeout=60)
+                       cwd=cwd, timeout=60, env=env)
     return p.stdout.decode()
 
 
@@ -89,6 +89,16 @@ def main():
             check("damaged file: " + name, out, 'OK \ngload "bad.TQP"\nディスク関係のエラーです \n')
         out = run(telvar, tmp, ['gload "missing"'])
         check("missing file", out, 'OK \ngload "missing.TQP"\nファイルがありません \n')
+
+        # copy 2 prints the displayed planes as a bit image: the first byte
+        # column holds pixel (0, 0) and the row 7 line.
+        prn = os.path.join(tmp, "graphics.prn")
+        run(telvar, tmp, ["console *,*,0: pset (0,0),3: line (0,7)-(7,7),1: copy 2"],
+            env=dict(os.environ, TELVAR_PRINTER=prn))
+        with open(prn, "rb") as f:
+            printed = f.read()
+        first = bytes.fromhex("1b2a260800" + "c00300" + "000300" * 7)
+        check("graphics hardcopy", first in printed, True)
 
     if failures:
         print("\n".join(failures))

@@ -429,11 +429,19 @@ def signal_case(sig):
             raise AssertionError("not in the alternate screen")
         pid = int(open(pidfile).read())
         subprocess.run(["kill", f"-{sig}", str(pid)], check=True)
-        s = p.wait_text("speed ")
-        words = " ".join(s.split()).split(" ")
-        for flag in ["icanon", "echo", "isig", "ixon", "icrnl", "iexten", "opost"]:
-            if flag not in words:
-                raise AssertionError(f"{flag} not restored after SIG{sig}:\n{s}")
+        # stty prints its lines one by one: wait for all of them (the local
+        # flags come after the input flags) before judging the modes.
+        flags = ["icanon", "echo", "isig", "ixon", "icrnl", "iexten", "opost"]
+
+        def words(s):
+            return " ".join(s.split()).split(" ")
+
+        try:
+            p.wait(lambda s: "speed " in s and all(f in words(s) for f in flags), "stty -a", timeout=6.0)
+        except AssertionError:
+            s = p.screen()
+            missing = [f for f in flags if f not in words(s)]
+            raise AssertionError(f"{' '.join(missing)} not restored after SIG{sig}:\n{s}")
         if p.value("#{alternate_on}") != "0":
             raise AssertionError("alternate screen left on")
         if p.value("#{cursor_flag}") != "1":

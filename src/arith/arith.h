@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "core/machine.h"
-#include "text/text.h"
+#include "core/state.h"
 
 namespace tv::arith {
 
@@ -51,17 +51,9 @@ inline Addr next_of(Addr a) { return a + 2 * uint32_t(size_of(a)); }
 
 // ---------------------------------------------------------------------------
 // Precision settings and their derived values.
-struct Settings {
-  uint16_t point = 4;           // P: fraction words of every real
-  uint16_t word = 540;          // W: capacity of long variables
-  uint16_t word_plus1 = 541;    // words per long variable and long array element
-  uint16_t long_units = 68;     // 16-byte units reserved per long variable
-  uint16_t two_p = 8;
-  uint16_t frac_digits = 19;    // D: decimal fraction digits shown for a real
-  bool school = false;          // school mode: reals show school_digits digits
-  uint16_t school_digits = 8;   // 2 P
-};
-extern Settings g_set;
+// (Settings, in core/state.h.)
+using tv::Settings;
+inline constexpr Settings& g_set = g_state.set;
 
 // Start-up defaults of `point` (4) and `word` (540) with the derived values;
 // the school mode flag and the school digits are left as they are.
@@ -77,7 +69,10 @@ void set_school(bool on);
 // Calculation stack: entries of 544 words growing down from the remainder
 // slot toward the end of the program text. g_top is the data-segment offset
 // of the top entry; it equals kRemSlot when the stack is empty.
-extern uint16_t g_top;
+inline constexpr uint16_t& g_top = g_state.top;
+
+// The modulus of the polynomial arithmetic: 0, or a prime below 65536.
+inline constexpr uint16_t& g_modulus = g_state.modulus;
 
 // Empties the calculation stack (top at the remainder slot) and the
 // operator stack.
@@ -92,7 +87,7 @@ inline Addr work2() { return ds(kWork2); }
 
 // The lowest data-segment offset at which an entry may begin: one entry
 // above the end of the program text.
-inline uint32_t stack_lower_limit() { return uint32_t(text::g_prog.end) + kEntryBytes; }
+inline uint32_t stack_lower_limit() { return uint32_t(g_state.prog.end) + kEntryBytes; }
 [[noreturn]] void raise_stack_full();
 [[noreturn]] void raise_stack_empty();
 
@@ -195,6 +190,10 @@ inline void put_small_int(uint8_t* p, uint64_t m, bool negative, int n) {
 // Writes the integer zero, a one-word integer, or a small signed integer.
 inline void set_zero(Addr a) { wr16(a, 0); }
 void set_small(Addr a, int32_t v);  // |v| < 2^32
+inline void push_small(int32_t v) { set_small(push(), v); }
+// Replaces the top value by the string of n bytes at the host buffer s
+// ("桁が大き過ぎます" beyond the longest string).
+void set_top_bytes(const uint8_t* s, uint32_t n);
 
 // Integer to real in place: length + P words, P zero words below. A zero or
 // a real is left unchanged. "数値が大き過ぎます" beyond 540 words.
@@ -254,16 +253,34 @@ void op_fraction();
 // The imaginary suffix #i: the top value v becomes 0 + v i (zero stays zero).
 void op_imaginary();
 
-// Operands that the polynomial code handles: the hook raises
-// "パラメータが不適当です" until that code is in place.
+// The operators on polynomial operands (defined in poly.cpp).
 enum class PolyOp : uint8_t { Add, Sub, Mul, Div, RDiv, Quot, Mod, Pow };
 void poly_operator(PolyOp op);
 
-// Powers with a complex exponent or a real exponent with a fraction need the
-// exponential and logarithm: x ^ y computed as exp(y log x) on the left and
-// right entries. The hook raises "パラメータが不適当です" until those functions
-// are in place.
-void pow_by_exp_log();
+// ---------------------------------------------------------------------------
+// Calls of this layer into higher ones. Each is installed at start-up by the
+// layer named (see install_hooks in startup.h) and is called without a null
+// check.
+struct Hooks {
+  // The evaluator, text pointer after the prefix byte of a function token
+  // (0x80 or 0xB2): the function's value is pushed (exec/functions.cpp).
+  void (*function_first)() = nullptr;
+  void (*function_second)() = nullptr;
+  // The evaluator at `fn` (text pointer after it): the user function's value
+  // is pushed (exec/routines.cpp).
+  void (*user_function)() = nullptr;
+  // Powers with a complex exponent or a real exponent with a fraction:
+  // x ^ y as exp(y log x) on the left and right entries (funcs/transc).
+  void (*pow_by_exp_log)() = nullptr;
+  // The variable reset, after the variables are cleared: the random
+  // generator's reset (funcs/utility.cpp).
+  void (*variables_cleared)() = nullptr;
+  // The item list of a print statement at tp written to the destinations of
+  // mask, with the using settings reset for it; both are restored after it
+  // (exec/print.cpp; for `print #` of the data files and gprint).
+  void (*print_items)(uint8_t mask) = nullptr;
+};
+inline Hooks g_hooks;
 
 // ---------------------------------------------------------------------------
 // Start-up initialisation of variables and storage: empty variable table,

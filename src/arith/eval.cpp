@@ -5,15 +5,11 @@
 
 #include "arith/kernels.h"
 #include "arith/vars.h"
-#include "exec/exec.h"
-#include "funcs/dispatch.h"
 #include "core/error.h"
 
 namespace tv::arith {
 
-using exec::tp;
 
-uint16_t g_osp = 0;
 
 namespace {
 
@@ -243,15 +239,15 @@ void read_operand() {
         return;
       case 0xB3:  // fn
         ++tp;
-        user_function_call();
+        g_hooks.user_function();
         return;
       case 0x80:
         ++tp;
-        funcs::call_first();
+        g_hooks.function_first();
         return;
       case 0xB2:
         ++tp;
-        funcs::call_second();
+        g_hooks.function_second();
         return;
       default:
         // The end of the line where an operand should be: an operand is missing.

@@ -1,5 +1,5 @@
 // The expression evaluator: an operator-precedence parser over the token
-// text at the text pointer (exec::tp). Operands go onto the calculation
+// text at the text pointer (tp, core/state.h). Operands go onto the calculation
 // stack, operators onto the operator stack, a byte stack in the fixed data
 // area; an operator is applied while the token t being read satisfies
 // (t - 6) < the operator-stack top. Evaluation allocates nothing.
@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "arith/arith.h"
+#include "core/state.h"
 
 namespace tv::arith {
 
@@ -27,7 +28,7 @@ constexpr bool is_operator(uint8_t t) { return t == 0xBE || t == 0xC5 || (t >= 0
 constexpr bool ends_expression(uint8_t t) { return !is_operator(t) && t < 0xF0 && t != '.' && t != 0x9E; }
 
 // Operator stack pointer: the offset of the next free byte above the base.
-extern uint16_t g_osp;
+inline constexpr uint16_t& g_osp = g_state.osp;
 // Room for k more bytes on the operator stack: a fast path that does not
 // use the stack takes only cases in which the operand loop would have had it.
 inline bool op_stack_room(unsigned k) { return g_osp + k <= kOpStackBytes; }
@@ -67,9 +68,5 @@ void op_not_equal();  // <>
 // Ordering with the mask of the operator's low three bits: > 2, >= 3, < 4, <= 5.
 void op_order(int mask);
 
-// The call of a user function (`fn`, text pointer after its token): pushes
-// the function's value. Belongs to the user routines; until they are built
-// it raises the syntax error.
-void user_function_call();
 
 }  // namespace tv::arith

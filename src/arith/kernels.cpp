@@ -8,6 +8,8 @@
 // Every product, square, quotient and gcd itself is GMP's.
 #include "arith/kernels.h"
 
+#include <utility>
+
 #include "arith/limbs.h"
 #include "core/error.h"
 
@@ -91,6 +93,35 @@ void add_signed(Addr dst, Addr src, bool invert) {
   signed_sum(dst, g_a, an, sign_of(hd), g_b, bn, ss, uint16_t(hd & kReal));
 }
 
+// r = a b for factors of one or two limbs (r gets an + bn limbs), without
+// a call: the four partial products in 128 bits.
+inline void mul_short(limb* r, const limb* a, int an, const limb* b, int bn) {
+  using u128 = unsigned __int128;
+  if (an < bn) {
+    std::swap(a, b);
+    std::swap(an, bn);
+  }
+  u128 p0 = u128(a[0]) * b[0];
+  if (an == 1) {
+    r[0] = limb(p0);
+    r[1] = limb(p0 >> 64);
+    return;
+  }
+  u128 p1 = u128(a[1]) * b[0] + (p0 >> 64);
+  r[0] = limb(p0);
+  if (bn == 1) {
+    r[1] = limb(p1);
+    r[2] = limb(p1 >> 64);
+    return;
+  }
+  // a b = p0 + (a1 b0 + a0 b1) B + a1 b1 B^2
+  u128 q1 = u128(a[0]) * b[1] + limb(p1);
+  r[1] = limb(q1);
+  u128 q2 = u128(a[1]) * b[1] + (p1 >> 64) + (q1 >> 64);
+  r[2] = limb(q2);
+  r[3] = limb(q2 >> 64);
+}
+
 // Product of magnitudes with the type rule; the factors are in g_a and g_b.
 void finish_product(Addr dst, limb* r, int rn, int reals, uint16_t sign) {
   rn = mpn::normalize(r, rn);
@@ -153,6 +184,11 @@ void k_mul(Addr dst, Addr src) {
   }
   int an = detail::load(dst, g_a);
   int bn = detail::load(src, g_b);
+  if (an <= 2 && bn <= 2) {
+    mul_short(g_r, g_a, an, g_b, bn);
+    finish_product(dst, g_r, an + bn, reals, sign);
+    return;
+  }
   // Equal factors (x * x) take GMP's squaring: the same product, faster.
   if (an == bn && an > 2 && mpn::cmp_n(g_a, g_b, an) == 0)
     mpn::sqr(g_r, g_a, an);
@@ -166,6 +202,14 @@ void k_sqr(Addr dst) {
   if (h == 0) return;
   int n = len_of(h);
   if (n > 2 && 2 * n > kMaxWords) raise(Err::TooLarge);
+  if (n <= 2) {
+    // Below 2^32: the square in 64 bits.
+    limb a = 0;
+    detail::load_words(dst + 2, n, &a);
+    limb r = a * a;
+    finish_product(dst, &r, 1, is_real(h) ? 2 : 0, 0);
+    return;
+  }
   int an = detail::load(dst, g_a);
   mpn::sqr(g_r, g_a, an);
   finish_product(dst, g_r, 2 * an, is_real(h) ? 2 : 0, 0);
@@ -185,7 +229,23 @@ void k_divrem(Addr dst, Addr divisor) {
   // memory, not one the arithmetic made) is still zero.
   if (bn == 0) raise(Err::DivZero);
   int qn = 0, rn;
-  if (an < bn || (an == bn && mpn::cmp_n(g_a, g_b, an) < 0)) {
+  if (an == 1 && bn == 1) {
+    // One limb by one limb: the processor's division.
+    g_r[0] = g_a[0] / g_b[0];
+    g_r[kLimbs] = g_a[0] % g_b[0];
+    qn = rn = 1;
+  } else if (an == 2 && bn <= 2) {
+    // Two limbs by one or two: in 128 bits.
+    using u128 = unsigned __int128;
+    u128 x = (u128(g_a[1]) << 64) | g_a[0];
+    u128 y = bn == 2 ? (u128(g_b[1]) << 64) | g_b[0] : u128(g_b[0]);
+    u128 qq = x / y, rr = x - qq * y;
+    g_r[0] = limb(qq);
+    g_r[1] = limb(qq >> 64);
+    g_r[kLimbs] = limb(rr);
+    g_r[kLimbs + 1] = limb(rr >> 64);
+    qn = rn = 2;
+  } else if (an < bn || (an == bn && mpn::cmp_n(g_a, g_b, an) < 0)) {
     mpn::copy(g_r + kLimbs, g_a, an);
     rn = an;
   } else {

@@ -9,6 +9,7 @@
 
 #include "arith/arith.h"
 #include "arith/mpn.h"
+#include "core/error.h"
 
 namespace tv::arith::detail {
 
@@ -101,7 +102,9 @@ inline int store(Addr a, const limb* x, int n, uint16_t bits) {
 }
 
 // Raises "数値が大き過ぎます" when a word length exceeds the internal maximum.
-void check_len(int words);
+inline void check_len(int words) {
+  if (words > kMaxWords) [[unlikely]] raise(Err::TooLarge);
+}
 
 // Shifts x (n limbs) up by `words` 16-bit words into r (which may equal x);
 // returns the new limb count. r needs room for n + words / 4 + 1 limbs.

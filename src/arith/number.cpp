@@ -3,12 +3,9 @@
 #include "arith/kernels.h"
 #include "arith/limbs.h"
 #include "core/error.h"
-#include "text/text.h"
 
 namespace tv::arith {
 
-Settings g_set;
-uint16_t g_top = kRemSlot;
 
 namespace {
 void derive() {
@@ -218,10 +215,6 @@ void op_neg() { negate(top_addr()); }
 
 namespace detail {
 
-void check_len(int words) {
-  if (words > kMaxWords) raise(Err::TooLarge);
-}
-
 int shift_up_words(limb* r, const limb* x, int n, int words) {
   if (n == 0) return 0;
   int lw = words / 4;
@@ -248,5 +241,13 @@ int shift_down_words(limb* x, int n, int words) {
 }
 
 }  // namespace detail
+
+void set_top_bytes(const uint8_t* s, uint32_t n) {
+  if (n > uint32_t(kMaxStringBytes)) raise(Err::TooLarge);
+  Addr t = top_addr();
+  wr16(t, uint16_t(kString | ((n + 1) / 2) | ((n & 1) ? kSign : 0)));
+  for (uint32_t i = 0; i < n; ++i) wr8(t + 2 + i, s[i]);
+  if (n & 1) wr8(t + 2 + n, 0);
+}
 
 }  // namespace tv::arith

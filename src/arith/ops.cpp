@@ -728,7 +728,7 @@ void op_pow() {
   Cls cr = cls(hr);
   if (cr == Q || cr == Other) raise(Err::BadParam);
   if (cr == C || cr == R) {
-    pow_by_exp_log();
+    g_hooks.pow_by_exp_log();
     return;
   }
   if (cls(hl) == Other) raise(Err::BadParam);

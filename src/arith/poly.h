@@ -12,18 +12,15 @@
 #include <cstdint>
 
 #include "arith/arith.h"
+#include "arith/vars.h"
 #include "core/error.h"
+#include "core/state.h"
 
 namespace tv::arith {
 
-// The current modulus: 0 (no modulus; _X is an ordinary polynomial) or a
-// prime below 65536. Cleared with the variables.
-extern uint16_t g_modulus;
+// The current modulus, g_modulus (arith.h): 0 (no modulus; _X is an
+// ordinary polynomial) or a prime below 65536. Cleared with the variables.
 
-// The `modulus` statement's value check and assignment: v must be 0 or a
-// one-word non-negative integer found in the first prime table
-// ("パラメータが不適当です" otherwise).
-void set_modulus(Addr v);
 
 // The polynomial _X under the current modulus, written at a: header 0x0C04
 // with 2, 0, 1, 1, or header 0x1803 with p, 0, 1.
@@ -95,5 +92,9 @@ struct PolyBuild {
     wr16(a + 2, uint16_t(count));
   }
 };
+
+// The body of `coeff(` v `,` k `)` `=` x: x is on the top of the stack; the
+// result goes to the place of v (at most cap words); x is dropped.
+void coeff_assign(Place v, uint16_t cap, uint16_t k);
 
 }  // namespace tv::arith

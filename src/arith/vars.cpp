@@ -6,14 +6,10 @@
 #include <cstring>
 
 #include "arith/eval.h"
-#include "exec/exec.h"
-#include "funcs/utility.h"
-#include "text/text.h"
+#include "core/token_kinds.h"
 
 namespace tv::arith {
 
-VarStore g_vs;
-uint16_t g_modulus = 0;
 
 namespace {
 
@@ -52,7 +48,7 @@ uint16_t each_var_token(uint16_t p, uint16_t limit, F f) {
     uint8_t t = ds8(p);
     if (t == tok::CR) return p;
     if (is_var_token(t)) f(p);
-    uint16_t q = text::skip_token(t, uint16_t(p + 1));
+    uint16_t q = skip_token(t, uint16_t(p + 1));
     if (q <= p) raise(Err::BadProgram);  // a stale comment cache pointing back
     p = q;
   }
@@ -63,7 +59,7 @@ uint16_t each_var_token(uint16_t p, uint16_t limit, F f) {
 template <class F>
 void each_program_token(F f) {
   uint16_t rec = kProgArea;
-  while (rec + 5u < text::g_prog.end && ds16(rec) != 0) rec = uint16_t(each_var_token(uint16_t(rec + 5), text::g_prog.end, f) + 1);
+  while (rec + 5u < g_state.prog.end && ds16(rec) != 0) rec = uint16_t(each_var_token(uint16_t(rec + 5), g_state.prog.end, f) + 1);
 }
 
 // The first two name bytes of a bound token; false when it is not bound.
@@ -89,7 +85,7 @@ void unbind_program() { each_program_token(unbind_token); }
 // Every bound name in the program and the direct-mode line gets its name back.
 void unbind_all() {
   unbind_program();
-  text::g_prog.vars_bound = false;
+  g_state.prog.vars_bound = false;
   each_var_token(kDirectText, kDirectEnd, unbind_token);
 }
 
@@ -189,9 +185,9 @@ void bind_line(uint16_t start, uint16_t limit, Err bad_ref) {
 }
 
 void bind_program_and_line() {
-  if (!text::g_prog.vars_bound) {
+  if (!g_state.prog.vars_bound) {
     each_program_token([](uint16_t p) { bind(p, true, Err::BadProgram); });
-    text::g_prog.vars_bound = true;
+    g_state.prog.vars_bound = true;
     recompute_array_start();
   }
   bind_line(kDirectText, kDirectEnd);
@@ -199,7 +195,6 @@ void bind_program_and_line() {
 
 void unbind_variables() { unbind_program(); }
 
-uint8_t g_block_active = 0;
 
 void clear_variables() {
   g_block_active = 0;
@@ -208,7 +203,7 @@ void clear_variables() {
   wr8(tab_lin(uint16_t(kVarTable + kVarTableBytes)), 0xFF);
   wr16(rem_slot(), 0);
   g_modulus = 0;
-  funcs::random_reset();
+  g_hooks.variables_cleared();
   ds16(kPeekSegWord, 0xFF00);  // the peek segment goes back to its start-up value
   g_vs.top = g_layout.screen_copy_seg;
   g_vs.var_end = kSegVars;
@@ -279,8 +274,8 @@ uint32_t element_addr(uint8_t tok, uint16_t ref) {
     Small s = pop_small();
     if (s.flag) raise(Err::BadSubscript);
     sub[i] = s.value;
-    if (ds8(exec::tp) != (i + 1 < dims ? 0xC2 : ')')) raise(Err::BadSubscript);
-    ++exec::tp;
+    if (ds8(tp) != (i + 1 < dims ? 0xC2 : ')')) raise(Err::BadSubscript);
+    ++tp;
   }
   // The subscripts may have called a routine that changed the arrays.
   para = var_value(ref);
@@ -298,16 +293,16 @@ uint32_t element_addr(uint8_t tok, uint16_t ref) {
 // The variable token at tp: its byte and entry (bound now if needed); tp
 // after the token.
 uint16_t take_token(uint8_t& tok) {
-  uint16_t pos = exec::tp;
+  uint16_t pos = tp;
   tok = ds8(pos);
   uint16_t ref = var_ref(pos);
-  exec::tp = uint16_t(pos + 2 + ds8(uint16_t(pos + 1)));
+  tp = uint16_t(pos + 2 + ds8(uint16_t(pos + 1)));
   return ref;
 }
 
 // The same for an array token; the syntax error for any other token.
 uint16_t take_array_token(uint8_t& tok) {
-  if (!is_array_token(ds8(exec::tp))) raise(Err::Syntax);
+  if (!is_array_token(ds8(tp))) raise(Err::Syntax);
   return take_token(tok);
 }
 }  // namespace
@@ -324,13 +319,13 @@ void dim_array() {
   uint32_t bound[3] = {0, 0, 0};
   int dims = 0;
   for (;;) {
-    uint8_t t = ds8(exec::tp);
+    uint8_t t = ds8(tp);
     if (dims == 3 || t == tok::CR || t == 0xC0 || t == 0xC2 || t == ')') raise(Err::BadSubscript);
     eval();
     Small s = pop_small();
     if (s.flag || s.value > 65534) raise(Err::BadSubscript);
     bound[dims++] = s.value;
-    t = ds8(exec::tp++);
+    t = ds8(tp++);
     if (t == ')') break;
     if (t != 0xC2) raise(Err::BadSubscript);
   }
@@ -431,10 +426,10 @@ void push_place(Place p) {
 void push_variable() {
   // The common case first: a bound simple variable, read straight from its
   // table entry and storage.
-  uint16_t pos = exec::tp, ref;
+  uint16_t pos = tp, ref;
   uint8_t tok = ds8(pos);
   if (bound_simple_var(pos, ref)) {
-    exec::tp = after_var_token(pos);
+    tp = after_var_token(pos);
     push_simple_var(tok, ref);
     return;
   }

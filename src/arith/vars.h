@@ -22,6 +22,7 @@
 
 #include "arith/arith.h"
 #include "core/error.h"
+#include "core/state.h"
 
 namespace tv::arith {
 
@@ -45,17 +46,12 @@ inline constexpr uint16_t kArrayGap = 544, kArrayMinStart = 2048;
 
 // Storage areas, in paragraphs: variables from kSegVars to var_end, arrays
 // from array_start to array_end, everything below top (the screen copy).
-struct VarStore {
-  uint16_t var_end = kSegVars;
-  uint16_t array_start = kSegVars + kArrayMinStart;
-  uint16_t array_end = kSegVars + kArrayMinStart;
-  uint16_t top = kSegTopOfMemory;
-};
-extern VarStore g_vs;
+using tv::VarStore;  // in core/state.h
+inline constexpr VarStore& g_vs = g_state.vs;
+static_assert(kArrayMinStart == kStateArrayMinStart);
 
-// The modulus of the polynomial arithmetic: 0, or a prime below 65536. The
-// variable reset clears it.
-extern uint16_t g_modulus;
+// The modulus of the polynomial arithmetic (g_modulus) is declared in
+// arith.h; the variable reset clears it.
 
 // The byte count of a string with header h.
 inline uint32_t string_bytes(uint16_t h) { return 2u * len_of(h) - ((h & kSign) ? 1u : 0u); }
@@ -177,7 +173,7 @@ uint32_t array_units(uint8_t tok, uint16_t para);
 // Block-active flag: set while an array block operation runs (a second one
 // started meanwhile fails); cleared with the variables and by the run-state
 // reset. 1: the operation began in a program line, 2: in a typed line.
-extern uint8_t g_block_active;
+inline constexpr uint8_t& g_block_active = g_state.block_active;
 
 // `dim` of the array whose token is at tp, with its one to three bounds and
 // the ")"; tp after it.

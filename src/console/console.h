@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/state.h"
+
 namespace tv::console {
 
 // ---------------------------------------------------------------------------
@@ -20,14 +22,15 @@ void init_screen();
 // file, 4 output file, 5 graphics text.
 inline constexpr uint8_t kToScreen = 1, kToPrinter = 2, kToPrintFile = 4,
                          kToLprintFile = 8, kToOutputFile = 16, kToGraphics = 32;
-extern uint8_t g_out_mask;     // current destinations
-extern uint8_t g_print_mask;   // destinations of print (1 at start-up)
-extern uint8_t g_lprint_mask;  // destinations of lprint (2 at start-up)
+inline constexpr uint8_t& g_out_mask = g_state.out_mask;        // current destinations
+inline constexpr uint8_t& g_print_mask = g_state.print_mask;    // destinations of print (1 at start-up)
+inline constexpr uint8_t& g_lprint_mask = g_state.lprint_mask;  // destinations of lprint (2 at start-up)
 inline void screen_only() { g_out_mask = kToScreen; }
 
 // The character writer: sends c to every destination in the current mask.
 void put_char(uint8_t c);
 void put_text(std::string_view cp932);
+void put_utf8(const char* utf8);  // converted to code page 932 first
 void new_line();    // carriage return and line feed
 void fresh_line();  // new_line unless the cursor is in column 0
 
@@ -120,7 +123,7 @@ void enter_text_mode();
 
 // ---------------------------------------------------------------------------
 // Line editor.
-extern bool g_insert_mode;
+inline constexpr bool& g_insert_mode = g_state.insert_mode;
 // Switches insert mode off and restores the overwrite cursor shape.
 void overwrite_mode();
 
@@ -170,5 +173,48 @@ void set_help_hook(HelpHook h);
 
 // The screen copy as UTF-8 text, one line per row, trailing spaces removed.
 std::string dump_screen_utf8();
+
+// ---------------------------------------------------------------------------
+// Statements of this folder (entered with the text pointer after their
+// first token; routed by exec/dispatch.cpp).
+void stmt_cls();
+void stmt_console();
+void stmt_color();
+void stmt_locate();
+void stmt_llocate();
+void stmt_width();
+void stmt_beep();
+void stmt_pause();
+void stmt_key();
+
+// ---------------------------------------------------------------------------
+// Calls of this layer into higher ones, installed at start-up (see
+// install_hooks in startup.h) and called without a null check.
+struct Hooks {
+  // The run control's break request (exec/dispatch.cpp): the line editor
+  // takes Ctrl-C and Enter as the end of a pending break, and the program
+  // listing stops after a line when one waits.
+  bool (*break_requested)() = nullptr;
+  void (*clear_break_request)() = nullptr;
+  // The program listing, for the roll keys (text/): the record of stored
+  // line n or 0; one line as `list` writes it; the columns that listing
+  // takes; undoing the execution rewrites before a listing.
+  uint16_t (*find_line)(uint16_t n) = nullptr;
+  void (*list_line)(uint16_t rec) = nullptr;
+  uint32_t (*listing_columns)(uint16_t rec) = nullptr;
+  void (*unresolve_references)() = nullptr;
+};
+inline Hooks g_hooks;
+
+// Functions of this folder (entered as the function handlers of
+// funcs/dispatch.h are; routed by exec/functions.cpp).
+void fn_posx();
+void fn_posy();
+void fn_key_up();      // #up
+void fn_key_down();    // #down
+void fn_key_left();    // #left
+void fn_key_right();   // #right
+void fn_inkey();       // inkey, inkey$
+void fn_input_str();   // input$(
 
 }  // namespace tv::console

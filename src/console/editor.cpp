@@ -6,20 +6,17 @@
 
 #include "console/console.h"
 #include "console/internal.h"
-#include "exec/exec.h"
 #include "host/host.h"
 #include "core/error.h"
 #include "core/machine.h"
 
 namespace tv::console {
 
-bool g_insert_mode = false;
 
 namespace {
 
 // ---------------------------------------------------------------------------
 // Function-key table: F1 to F10, up to 15 bytes each, zero-padded to 16.
-using KeyEntry = uint8_t[16];
 constexpr uint8_t kClearRest = 25, kEnter = 13;
 
 struct KeyInit { const char* text; uint8_t then1, then2; };
@@ -31,9 +28,9 @@ constexpr KeyInit kKeyInit[10] = {
     {"edit", kClearRest, kEnter}, {"cont", kClearRest, kEnter},
 };
 
-KeyEntry g_keys[10];
-int g_replay_key = -1;  // key being replayed, or -1
-int g_replay_pos = 0;   // its next byte
+constexpr KeyEntry (&g_keys)[10] = g_state.keys;
+constexpr int& g_replay_key = g_state.replay_key;  // key being replayed, or -1
+constexpr int& g_replay_pos = g_state.replay_pos;  // its next byte
 
 void default_keys() {
   for (int k = 0; k < 10; ++k) {
@@ -305,13 +302,13 @@ bool edit_keys() {
     first = false;
     if (k == 0) k = translate(g_host.key_read());
     if (k == 13) {
-      exec::clear_break_request();
+      g_hooks.clear_break_request();
       s.lead = 0;
       return true;
     }
     if (k == 3) {
-      if (!exec::g_break_enable) continue;
-      exec::clear_break_request();
+      if (!g_state.break_enable) continue;
+      g_hooks.clear_break_request();
       s.lead = 0;
       ds16(kInputBuf, 0);
       return false;  // the cursor stays on its row: nothing for the transcript

@@ -8,6 +8,7 @@
 
 #include "core/cp932.h"
 #include "core/machine.h"
+#include "core/state.h"
 
 namespace tv::console {
 
@@ -35,25 +36,9 @@ struct HostCalls {
 };
 extern HostCalls g_host;  // the host layer unless replaced
 
-struct Screen {
-  bool ready = false;  // metrics taken and the copy cleared
-  int cols = 80, rows = 25;
-  uint32_t base = 0;   // linear address of the screen copy
-  // Text window: rows win_top .. win_end - 1; byte offsets of its first cell
-  // and just past its last cell in the copy, and its cell count.
-  int win_top = 0, win_end = 24;
-  uint16_t win_first = 0, win_past = 0, win_cells = 0;
-  int col = 0, row = 0;      // cursor
-  uint8_t lead = 0;          // pending lead byte of a double-byte character
-  uint8_t attr = 7;          // current text attribute
-  uint8_t scroll_attr = 7;   // attribute of rows blanked by display scrolling
-  bool key_line = false;     // function-key line shown
-  bool cursor_shown = false;
-  uint8_t printer_col = 0;   // characters sent to the printer since its last carriage return
-  bool printer_line = false; // a printer line is in progress
-  bool hardcopy = false;     // a screen hardcopy is running (a second request is ignored)
-};
-extern Screen g_scr;
+// The screen state (Screen, in core/state.h).
+using tv::Screen;
+inline constexpr Screen& g_scr = g_state.scr;
 
 // ---------------------------------------------------------------------------
 // Screen copy cells.

@@ -8,14 +8,18 @@
 #include <string>
 #include "console/console.h"
 #include "console/internal.h"
-#include "text/store.h"
-#include "text/text.h"
 
 namespace tv::console {
 
+// Transient (not part of the interpreter state): true only inside read_line.
 bool g_reading_command = false;
 
 namespace {
+
+// The line records of the program area: a link word (0 at the end marker),
+// the line number, the indentation byte, the tokens.
+inline uint16_t next_record(uint16_t rec) { return ds16(rec); }
+inline bool is_end_record(uint16_t rec) { return ds16(rec) == 0; }
 
 // The stored line whose number the row shows at the start of its logical
 // line, or 0.
@@ -31,8 +35,7 @@ uint16_t shown_line(int r) {
     if (n > 65535) return 0;
   }
   if (digits == 0 || n == 0) return 0;
-  text::LineFind f = text::find_line(uint16_t(n));
-  return f.where == text::Where::Found ? f.rec : 0;
+  return g_hooks.find_line(uint16_t(n));
 }
 
 struct Shown {
@@ -52,19 +55,19 @@ Shown last_shown() {
 
 uint16_t predecessor(uint16_t rec) {
   uint16_t prev = 0;
-  for (uint16_t r = text::g_prog.start; r != rec && !text::is_end(r); r = text::link(r)) prev = r;
+  for (uint16_t r = g_state.prog.start; r != rec && !is_end_record(r); r = next_record(r)) prev = r;
   return prev;
 }
 
 // Rows a listed line needs with the cursor ending inside the window.
-int rows_for(uint16_t rec) { return int(text::listing_columns(rec) / uint32_t(g_scr.cols)) + 1; }
+int rows_for(uint16_t rec) { return int(g_hooks.listing_columns(rec) / uint32_t(g_scr.cols)) + 1; }
 
 // Lists on the screen alone and puts the cursor back afterwards.
 class Listing {
  public:
   Listing() : row_(g_scr.row), col_(g_scr.col), mask_(g_out_mask) {
     g_out_mask = kToScreen;
-    if (text::g_prog.refs_resolved) text::unresolve_references();
+    if (g_state.prog.refs_resolved) g_hooks.unresolve_references();
   }
   ~Listing() {
     g_out_mask = mask_;
@@ -74,7 +77,7 @@ class Listing {
   }
   void line(uint16_t rec) {
     fresh_line();
-    text::list_line(rec);
+    g_hooks.list_line(rec);
     new_line();
   }
 
@@ -88,18 +91,18 @@ class Listing {
 void roll_page_back() {
   if (!g_reading_command) return;
   Shown f = first_shown();
-  if (!f.rec || f.rec == text::g_prog.start) return;
+  if (!f.rec || f.rec == g_state.prog.start) return;
   Listing l;
   int back = g_scr.win_end - 3;
   // From the line `back` lines before the first one shown (or the first line).
   uint16_t ring[256];
   int count = 0;
-  for (uint16_t r = text::g_prog.start; r != f.rec; r = text::link(r)) ring[count++ % 256] = r;
+  for (uint16_t r = g_state.prog.start; r != f.rec; r = next_record(r)) ring[count++ % 256] = r;
   int k = back < count ? back : count;
   if (k > 255) k = 255;
   uint16_t rec = ring[(count - k) % 256];
   clear_window();
-  for (int i = 0; i < g_scr.win_end - 2 && !text::is_end(rec); ++i, rec = text::link(rec)) l.line(rec);
+  for (int i = 0; i < g_scr.win_end - 2 && !is_end_record(rec); ++i, rec = next_record(rec)) l.line(rec);
 }
 
 void roll_line_back() {
@@ -108,7 +111,7 @@ void roll_line_back() {
   if (!f.rec) return;
   {
     Listing l;
-    if (f.rec == text::g_prog.start) {
+    if (f.rec == g_state.prog.start) {
       if (g_scr.row > f.row) scroll_down();
     } else {
       uint16_t pred = predecessor(f.rec);
@@ -119,7 +122,7 @@ void roll_line_back() {
       clear_rows(r - need, r - 1);
       g_scr.row = r - need;
       g_scr.col = 0;
-      text::list_line(pred);
+      g_hooks.list_line(pred);
     }
   }
   g_host.key_flush();
@@ -135,8 +138,8 @@ void roll_line_forward() {
     g_scr.row = f.row;
     g_scr.col = 0;
     l.line(f.rec);
-    uint16_t next = text::link(f.rec);
-    if (!text::is_end(next)) l.line(next);
+    uint16_t next = next_record(f.rec);
+    if (!is_end_record(next)) l.line(next);
   }
   g_host.key_flush();
 }
@@ -146,11 +149,11 @@ void roll_page_forward() {
   if (!f.rec) return;
   Listing l;
   clear_window();
-  for (uint16_t rec = f.rec; !text::is_end(rec); rec = text::link(rec)) {
+  for (uint16_t rec = f.rec; !is_end_record(rec); rec = next_record(rec)) {
     int start = g_scr.row + (g_scr.col != 0 ? 1 : 0);
     if (start + rows_for(rec) > g_scr.win_end) break;
     fresh_line();
-    text::list_line(rec);
+    g_hooks.list_line(rec);
   }
 }
 

@@ -19,13 +19,12 @@ HostCalls g_host = {
     host::printer_put,       host::printer_failed,
 };
 
-Screen g_scr;
-uint8_t g_out_mask = kToScreen, g_print_mask = kToScreen, g_lprint_mask = kToPrinter;
+static_assert(kToScreen == 1 && kToPrinter == 2);  // the state's start-up masks
 
 namespace {
 
 // Sinks of the destinations after the printer: bits 2 to 5.
-CharSink g_sinks[6] = {};
+CharSink g_sinks[6] = {};  // hooks installed by their owners, not interpreter state
 
 int sink_index(uint8_t bit) {
   for (int i = 2; i < 6; ++i)
@@ -445,6 +444,8 @@ void put_char(uint8_t c) {
 void put_text(std::string_view s) {
   for (char c : s) put_char(uint8_t(c));
 }
+
+void put_utf8(const char* utf8) { put_text(host::sj(utf8)); }
 
 void new_line() {
   ensure_screen();

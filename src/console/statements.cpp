@@ -10,9 +10,6 @@
 #include "console/console.h"
 #include "console/graphics_hooks.h"
 #include "console/internal.h"
-#include "exec/exec.h"
-#include "exec/handlers.h"
-#include "funcs/dispatch.h"
 #include "host/dos.h"
 #include "host/host.h"
 #include "core/tokens.h"
@@ -22,7 +19,6 @@ namespace tv::console {
 
 namespace {
 
-using exec::tp;
 
 
 bool at_end() {
@@ -41,12 +37,7 @@ uint16_t small_value() {
 // ---------------------------------------------------------------------------
 // The print and lprint files.
 
-struct RedirectFile {
-  bool open = false;
-  uint16_t handle = 0;
-  std::array<char, 32> name{};
-};
-RedirectFile g_files[2];  // 0: print, 1: lprint
+constexpr RedirectFile (&g_files)[2] = g_state.files;  // 0: print, 1: lprint
 
 inline uint8_t family_bit(int f) { return f ? kToLprintFile : kToPrintFile; }
 inline uint8_t& family_mask(int f) { return f ? g_lprint_mask : g_print_mask; }
@@ -279,9 +270,8 @@ bool console_arguments() {
 
 }  // namespace tv::console
 
-namespace tv::exec {
+namespace tv::console {
 
-using namespace tv::console;
 
 void stmt_cls() {
   uint16_t n = at_end() ? 0 : small_value();
@@ -370,17 +360,17 @@ void stmt_key() {
   set_key_string(n, text);
 }
 
-}  // namespace tv::exec
+}  // namespace tv::console
 
-namespace tv::funcs {
+namespace tv::console {
 
-void fn_posx() { push_small(console::cursor_col()); }
-void fn_posy() { push_small(console::cursor_row()); }
+void fn_posx() { arith::push_small(console::cursor_col()); }
+void fn_posy() { arith::push_small(console::cursor_row()); }
 
-void fn_key_up() { push_small(host::kScanUp); }
-void fn_key_down() { push_small(host::kScanDown); }
-void fn_key_left() { push_small(host::kScanLeft); }
-void fn_key_right() { push_small(host::kScanRight); }
+void fn_key_up() { arith::push_small(host::kScanUp); }
+void fn_key_down() { arith::push_small(host::kScanDown); }
+void fn_key_left() { arith::push_small(host::kScanLeft); }
+void fn_key_right() { arith::push_small(host::kScanRight); }
 
 namespace {
 // A key as one byte: its character code, or the scan code of a key without one.
@@ -391,19 +381,19 @@ void fn_inkey() {
   arith::push();
   int k = host::bios_key_peek();
   if (k < 0) {
-    set_result_string(nullptr, 0);
+    arith::set_top_bytes(nullptr, 0);
     return;
   }
   uint8_t b = key_byte(host::bios_key_take());
-  set_result_string(&b, 1);
+  arith::set_top_bytes(&b, 1);
 }
 
 // input$(n): n keys (0 empties the type-ahead, a negative n reads -n keys
 // without the cursor); input$() reads one.
 void fn_input_str() {
   int n = 1;
-  if (ds8(exec::tp) == ')') {
-    ++exec::tp;
+  if (ds8(tp) == ')') {
+    ++tp;
     arith::push();
   } else {
     arith::Small s = arith::eval_signed_small_arg();
@@ -414,7 +404,7 @@ void fn_input_str() {
   }
   if (n == 0) {
     host::key_flush();
-    set_result_string(nullptr, 0);
+    arith::set_top_bytes(nullptr, 0);
     return;
   }
   static uint8_t keys[arith::kMaxStringBytes];
@@ -423,7 +413,7 @@ void fn_input_str() {
   if (cursor) console::show_cursor();
   for (int i = 0; i < n; ++i) keys[i] = key_byte(host::bios_key_take());
   if (cursor) console::hide_cursor();
-  set_result_string(keys, uint32_t(n));
+  arith::set_top_bytes(keys, uint32_t(n));
 }
 
-}  // namespace tv::funcs
+}  // namespace tv::console

@@ -36,7 +36,7 @@ enum class Err : uint8_t {
   NoGosub = 25,
   FileNotFound = 26,
   NoConverge = 27,
-  Cannot2 = 28,
+  Cannot2 = 28,  // a second entry with the message of Cannot (15)
   NoData = 29,
   NextVar = 30,
   IntDivFraction = 31,
@@ -86,5 +86,24 @@ struct Error {
 const char* error_message_utf8(Err e);
 
 inline bool error_in_group_a(Err e) { return uint8_t(e) <= 4; }
+
+// Transfers of control back to the command loop that are not errors. They are
+// thrown and caught only by the command loop, like errors.
+//
+// ToPrompt: the innermost command loop takes over (end of a program, `end`,
+// commands that finish by writing their own "OK "). With write_ok the loop
+// starts a fresh line and writes "OK " first.
+struct ToPrompt {
+  bool write_ok;
+};
+// ToTop: unwind every suspended program to the outermost command loop, then
+// call `then` there (if set). Used by `run`, which cuts the machine stack back
+// to its start-up top before it starts the program.
+struct ToTop {
+  void (*then)();
+};
+// Resume: thrown by `cont` inside a nested command loop; that loop returns to
+// the suspended program, which continues.
+struct Resume {};
 
 }  // namespace tv

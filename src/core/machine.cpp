@@ -6,6 +6,7 @@
 namespace tv {
 
 uint8_t g_mem[kMemBytes + 16];
+State g_state;
 
 void mem_move(uint32_t dst, uint32_t src, uint32_t n) {
   dst &= kMemMask;

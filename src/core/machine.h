@@ -169,6 +169,8 @@ struct Layout {
   uint16_t start_cursor_shape = 0x0607;
   uint16_t delay_calibration = 0;
 };
-extern Layout g_layout;
 
 }  // namespace tv
+
+// g_layout and the rest of the interpreter state.
+#include "core/state.h"

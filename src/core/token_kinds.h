@@ -48,5 +48,8 @@ inline constexpr std::array<TokKind, 256> kTokKind = make_tok_kinds();
 // Table C codes followed by a cache field (`and{`, `or{`).
 inline bool prefix_has_cache(uint8_t code) { return code == 0xE7 || code == 0xE8; }
 
+// Given a token byte and the data-segment position after it, the position
+// after the whole token. Raises the syntax error for 0xF3 and 0xF7 to 0xFF.
+uint16_t skip_token(uint8_t tok, uint16_t after);
 
 }  // namespace tv

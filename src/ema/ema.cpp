@@ -22,15 +22,12 @@
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "host/ems.h"
 #include "host/host.h"
-#include "startup/startup.h"
 
 namespace tv::ema {
 
 using namespace tv::arith;
-using exec::tp;
 
 namespace {
 
@@ -315,7 +312,7 @@ Designator ema_designator() {
 }
 
 void enter_block() {
-  bool typed = !exec::in_program(tp);
+  bool typed = !(tp >= kProgArea);
   if (g_block_active && !(typed && g_block_active == 2)) raise(Err::BlockNest);
   g_block_active = typed ? 2 : 1;
 }

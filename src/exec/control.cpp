@@ -16,7 +16,6 @@
 #include "core/tokens.h"
 #include "core/error.h"
 #include "core/machine.h"
-#include "startup/startup.h"
 #include "text/text.h"
 
 namespace tv::exec {

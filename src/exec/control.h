@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "core/state.h"
+
 namespace tv::exec {
 
 // Evaluates the expression at the text pointer and pops it: true unless the
@@ -19,7 +21,7 @@ uint16_t resolve_label_target(uint16_t at);    // target: right after the label 
 void jump_to_reference(uint16_t at);
 
 // Tracing is on (`tron`): line starts take the trace step.
-extern bool g_tracing;
+inline constexpr bool& g_tracing = g_state.tracing;
 void trace_step();
 // The terminal front end wants a chance to repaint at line starts.
 extern bool g_front_end;

@@ -7,6 +7,7 @@
 #include "exec/handlers.h"
 #include "graphics/graphics.h"
 #include "files/files.h"
+#include "funcs/dispatch.h"
 #include "funcs/machine.h"
 #include "ema/ema.h"
 #include "inspect/inspect.h"
@@ -14,14 +15,10 @@
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
-#include "startup/startup.h"
 #include "text/text.h"
 
 namespace tv::exec {
 
-uint16_t tp = kDirectText;
-uint8_t g_break_enable = 1;
-uint16_t g_cont_point = 0;
 
 namespace {
 
@@ -72,8 +69,8 @@ constexpr Route<Handler> kRoutesA[] = {
     {tok::Point, stmt_point},
     {tok::Erase, stmt_erase},
     {tok::Nop, stmt_nop},
-    {tok::Locate, stmt_locate},
-    {tok::Llocate, stmt_llocate},
+    {tok::Locate, console::stmt_locate},
+    {tok::Llocate, console::stmt_llocate},
     {tok::Call, funcs::stmt_call},
     {tok::Elseif, stmt_elseif},
     {tok::ElseIfIf, stmt_elseif_if},
@@ -89,7 +86,7 @@ constexpr Route<Handler> kRoutesA[] = {
     {tok::End, stmt_end},
     {tok::Colon, stmt_none},
     {tok::View, graphics::stmt_view},
-    {tok::Color, stmt_color},
+    {tok::Color, console::stmt_color},
     {tok::Window, graphics::stmt_window},
     {tok::Screen, graphics::stmt_screen},
     {tok::Line, graphics::stmt_line},
@@ -100,30 +97,30 @@ constexpr Route<Handler> kRoutesA[] = {
 
 // Codes after the 0x80 prefix.
 constexpr Route<Handler> kRoutesC[] = {
-    {tok::c::List, stmt_list},
-    {tok::c::Llist, stmt_llist},
+    {tok::c::List, text::stmt_list},
+    {tok::c::Llist, text::stmt_llist},
     {tok::c::Run, stmt_run},
-    {tok::c::Delete, stmt_delete},
-    {tok::c::Renum, stmt_renum},
-    {tok::c::Save, stmt_save},
-    {tok::c::Load, stmt_load},
-    {tok::c::Asave, stmt_asave},
-    {tok::c::Dir, stmt_dir},
+    {tok::c::Delete, text::stmt_delete},
+    {tok::c::Renum, text::stmt_renum},
+    {tok::c::Save, files::stmt_save},
+    {tok::c::Load, files::stmt_load},
+    {tok::c::Asave, files::stmt_asave},
+    {tok::c::Dir, files::stmt_dir},
     {tok::c::Vxref, inspect::stmt_vxref},
     {tok::c::Lvxref, inspect::stmt_lvxref},
     {tok::c::Vlist, inspect::stmt_vlist},
     {tok::c::Lvlist, inspect::stmt_lvlist},
     {tok::c::System, stmt_system},
-    {tok::c::New, stmt_new},
-    {tok::c::Vchg, stmt_vchg},
-    {tok::c::Revive, stmt_revive},
-    {tok::c::Append, stmt_append},
+    {tok::c::New, text::stmt_new},
+    {tok::c::Vchg, text::stmt_vchg},
+    {tok::c::Revive, files::stmt_revive},
+    {tok::c::Append, files::stmt_append},
     {tok::c::Open, files::stmt_open},
     {tok::c::Close, files::stmt_close},
     {tok::c::Set, files::stmt_set},
-    {tok::c::Edit, stmt_edit},
+    {tok::c::Edit, text::stmt_edit},
     {tok::c::Kill, files::stmt_kill},
-    {tok::c::Width, stmt_width},
+    {tok::c::Width, console::stmt_width},
     {tok::c::Bload, funcs::stmt_bload},
     {tok::c::Tron, stmt_tron},
     {tok::c::Troff, stmt_troff},
@@ -132,16 +129,16 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::Freeze, stmt_freeze},
     {tok::c::Xref, inspect::stmt_xref},
     {tok::c::Lxref, inspect::stmt_lxref},
-    {tok::c::Beep, stmt_beep},
-    {tok::c::Ldir, stmt_ldir},
+    {tok::c::Beep, console::stmt_beep},
+    {tok::c::Ldir, files::stmt_ldir},
     {tok::c::Melt, stmt_melt},
-    {tok::c::Free, stmt_free},
-    {tok::c::Randomize, stmt_randomize},
-    {tok::c::Auto, stmt_auto},
+    {tok::c::Free, files::stmt_free},
+    {tok::c::Randomize, funcs::stmt_randomize},
+    {tok::c::Auto, text::stmt_auto},
     {tok::c::Useema, ema::stmt_useema},
     {tok::c::Emaword, ema::stmt_emaword},
-    {tok::c::Cls, stmt_cls},
-    {tok::c::Console, stmt_console},
+    {tok::c::Cls, console::stmt_cls},
+    {tok::c::Console, console::stmt_console},
     {tok::c::Put, graphics::stmt_put},
     {tok::c::Mid, stmt_mid_assign},
     {tok::c::File1Elem, files::stmt_file1_paren},
@@ -157,7 +154,7 @@ constexpr Route<Handler> kRoutesC[] = {
 
 // Codes after the 0xB2 prefix.
 constexpr Route<Handler> kRoutesD[] = {
-    {tok::d::Key, stmt_key},
+    {tok::d::Key, console::stmt_key},
     {tok::d::Out, funcs::stmt_out},
     {tok::d::Defseg, funcs::stmt_defseg},
     {tok::d::Poke, funcs::stmt_poke},
@@ -173,9 +170,9 @@ constexpr Route<Handler> kRoutesD[] = {
     {tok::d::Pokes, funcs::stmt_pokes},
     {tok::d::Rename, files::stmt_rename},
     {tok::d::Help, files::stmt_help},
-    {tok::d::Modulus, stmt_modulus},
+    {tok::d::Modulus, funcs::stmt_modulus},
     {tok::d::Doscmd, files::stmt_doscmd},
-    {tok::d::Pause, stmt_pause},
+    {tok::d::Pause, console::stmt_pause},
     {tok::d::School, stmt_school},
     {tok::d::Def, stmt_def},
 };

@@ -4,11 +4,40 @@
 #include <atomic>
 #include <cstdint>
 
+#include "core/state.h"
+
 namespace tv::exec {
 
-// Text pointer: data-segment offset of the next token, in the direct-mode
-// buffer or in the program area.
-extern uint16_t tp;
+// Calls of the run control into the command loop (startup/), installed at
+// start-up by tv::install_hooks and called without a null check.
+struct Hooks {
+  // Runs a command loop on top of the suspended program (a stop or break,
+  // or the trace prompt); returns when `cont` resumes it.
+  void (*suspended_command_loop)(bool trace_prompt) = nullptr;
+  // Command loops active (1 when nothing is suspended).
+  int (*command_loop_depth)() = nullptr;
+  // The exit sequence of `system`.
+  void (*exit_sequence)() = nullptr;
+};
+inline Hooks g_hooks;
+
+// Installs the hooks of every layer below this one: the evaluator's
+// function tables and user functions, the powers through exp and log, the
+// random reset with the variables, the console's break and listing calls,
+// the text layer's run-state calls. Called by tv::install_hooks.
+void install_hooks();
+
+// The item list of a print statement at tp written to the destinations of
+// mask (exec/print.cpp; the hook arith::g_hooks.print_items).
+void print_items(uint8_t mask);
+
+// The two function-token families, text pointer after the prefix byte
+// (exec/functions.cpp): the evaluator's hooks.
+void call_first();
+void call_second();
+
+// The text pointer (core/state.h).
+using tv::tp;
 
 inline bool in_program(uint16_t p);  // defined below
 
@@ -28,11 +57,8 @@ void line_start();
 
 // Depths of the for stack (30 frames of 12 bytes) and the control stack
 // (50 frames of 14 bytes); the frames live in the tables segment.
-struct ControlStacks {
-  uint8_t for_depth = 0;
-  uint8_t ctl_depth = 0;
-};
-extern ControlStacks g_stacks;
+using tv::ControlStacks;  // in core/state.h
+inline constexpr ControlStacks& g_stacks = g_state.stacks;
 
 // Run-state reset: empty calculation, operator, for and control stacks, no
 // continuation point, no error handler, data pointer at the program start.
@@ -62,10 +88,10 @@ bool break_requested();
 void set_step_budget(uint64_t steps, void (*spent)());
 
 // Break-enable flag (1 at start-up; `stop` with an argument changes it).
-extern uint8_t g_break_enable;
+inline constexpr uint8_t& g_break_enable = g_state.break_enable;
 
 // Continuation point for `cont` (0 when nothing can be continued).
-extern uint16_t g_cont_point;
+inline constexpr uint16_t& g_cont_point = g_state.cont_point;
 
 // `end`: the program has ended.
 [[noreturn]] void end_program();

@@ -1,7 +1,8 @@
-// Statement handlers, one per statement the dispatcher knows. Each is entered
-// with the text pointer after its first token (after the prefix and code for
-// the two prefixed families). A statement that has not been built yet is
-// defined in exec/pending.cpp and raises the syntax error.
+// Statement handlers of exec/ itself. Each is entered with the text pointer
+// after its first token (after the prefix and code for the two prefixed
+// families). The statements of other folders are declared in their own
+// headers; those whose subsystem is still missing are placeholders in
+// exec/pending_*.cpp that raise the syntax error.
 #pragma once
 
 namespace tv::exec {
@@ -39,8 +40,6 @@ void stmt_clr();
 void stmt_point();
 void stmt_erase();
 void stmt_nop();
-void stmt_locate();
-void stmt_llocate();
 void stmt_elseif();
 void stmt_elseif_if();
 void stmt_strinput();
@@ -51,43 +50,18 @@ void stmt_endloop();
 void stmt_eval();
 void stmt_eval_return();
 void stmt_end();
-void stmt_color();
-void stmt_list();
-void stmt_llist();
 void stmt_run();
-void stmt_delete();
-void stmt_renum();
-void stmt_save();
-void stmt_load();
-void stmt_asave();
-void stmt_dir();
 void stmt_system();
-void stmt_new();
-void stmt_vchg();
-void stmt_revive();
-void stmt_append();
-void stmt_edit();
-void stmt_width();
 void stmt_tron();
 void stmt_troff();
 void stmt_cont();
 void stmt_copy();
 void stmt_freeze();
-void stmt_beep();
-void stmt_ldir();
 void stmt_melt();
-void stmt_free();
-void stmt_randomize();
-void stmt_auto();
-void stmt_cls();
-void stmt_console();
 void stmt_mid_assign();
 void stmt_member_assign();
 void stmt_coeff_assign();
-void stmt_key();
 void stmt_on();
-void stmt_modulus();
-void stmt_pause();
 void stmt_school();
 void stmt_def();
 void stmt_equals();

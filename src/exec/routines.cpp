@@ -17,12 +17,10 @@
 #include "core/error.h"
 #include "core/machine.h"
 #include "host/host.h"
-#include "startup/startup.h"
 #include "text/text.h"
 
 namespace tv::exec {
 
-int g_fn_depth = 0;
 
 namespace {
 
@@ -47,14 +45,14 @@ constexpr int kAddressCount = 19;
 
 // Whether each active frame was made by `fn` (and so by a dispatch loop of
 // its own).
-bool g_frame_is_fn[kCtlFrames];
+constexpr bool (&g_frame_is_fn)[kCtlFrames] = g_state.frame_is_fn;
 
 // ---------------------------------------------------------------------------
 // Local save stack: 16-bit words growing upward.
 
 constexpr uint32_t kLssBase = uint32_t(kSegLocalSave) << 4;
 constexpr uint16_t kLssLimit = 16380;
-uint16_t g_lss = 0;  // bytes in use
+constexpr uint16_t& g_lss = g_state.lss;  // bytes in use
 
 void lss_push(uint16_t w) {
   if (g_lss + 2 >= kLssLimit) raise(Err::StackFull);
@@ -548,7 +546,6 @@ void do_return(bool with_value, bool paren) {
 
 }  // namespace
 
-uint16_t g_fn_return = 0;
 
 void routines_reset() {
   g_lss = 0;
@@ -575,12 +572,12 @@ void stmt_def() {
 
 }  // namespace tv::exec
 
-namespace tv::arith {
+namespace tv::exec {
 
 // `fn` in an expression: the body runs in a dispatch loop of its own, and
 // the function's value is left on the calculation stack.
 void user_function_call() {
-  using namespace tv::exec;
+  using namespace tv::arith;
   routine_call(true);
   struct Depth {
     Depth() { ++g_fn_depth; }
@@ -590,4 +587,4 @@ void user_function_call() {
   tp = g_fn_return;
 }
 
-}  // namespace tv::arith
+}  // namespace tv::exec

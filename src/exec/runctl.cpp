@@ -21,7 +21,6 @@
 #include "core/tokens.h"
 #include "core/error.h"
 #include "core/machine.h"
-#include "startup/startup.h"
 #include "text/text.h"
 
 namespace tv::exec {
@@ -29,17 +28,14 @@ namespace tv::exec {
 namespace {
 
 
-struct Saved {
-  uint16_t top = 0;  // calculation-stack top at the stop
-  uint8_t out = 1, print = 1, lprint = 2;
-} g_saved;
+constexpr StopSaved& g_saved = g_state.saved;
 
 // Tracing.
-bool g_single_step = false;
-int g_trace_limit = -1;  // control-stack depth beyond which lines are not traced
+constexpr bool& g_single_step = g_state.single_step;
+constexpr int& g_trace_limit = g_state.trace_limit;  // control-stack depth beyond which lines are not traced
 
 // Function calls already suspended below the innermost command loop.
-int g_fn_base = 0;
+constexpr int& g_fn_base = g_state.fn_base;
 
 bool in_program_area(uint16_t p) { return p >= kProgArea && p < text::g_prog.end; }
 
@@ -69,7 +65,7 @@ void run_suspended(bool trace_prompt) {
     Base() { g_fn_base = g_fn_depth; }
     ~Base() { g_fn_base = saved; }
   } base;
-  suspended_command_loop(trace_prompt);
+  g_hooks.suspended_command_loop(trace_prompt);
   std::memcpy(ds_ptr(kDirectBuf), keep, sizeof keep);
 }
 
@@ -93,7 +89,6 @@ void start_program() {
 
 }  // namespace
 
-bool g_tracing = false;
 
 void stop_program() {
   host::key_flush();
@@ -137,7 +132,7 @@ void stmt_cont() {
   restore_outputs();
   tp = g_cont_point;
   g_cont_point = 0;
-  if (command_loop_depth() > 1) throw Resume{};
+  if (g_hooks.command_loop_depth() > 1) throw Resume{};
 }
 
 void stmt_run() {

@@ -8,11 +8,11 @@
 #include "exec/routines.h"
 #include "host/host.h"
 #include "core/machine.h"
-#include "startup/startup.h"
 #include "text/text.h"
 
 namespace tv::exec {
 
+// A switch of this process (not part of the interpreter state).
 bool g_front_end = false;
 
 namespace {
@@ -82,7 +82,7 @@ void next_statement() {
   }
 }
 
-void stmt_system() { exit_sequence(); }
+void stmt_system() { g_hooks.exit_sequence(); }
 
 void enable_front_end_polling() { g_front_end = true; }
 
@@ -90,7 +90,6 @@ void enable_front_end_polling() { g_front_end = true; }
 
 namespace tv::exec {
 
-ControlStacks g_stacks;
 
 void init_return_sentinel() {
   ds8(kReturnSentinel, 0x0D);

@@ -8,8 +8,6 @@
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
-#include "exec/handlers.h"
 #include "files/datafiles.h"
 #include "files/internal.h"
 #include "funcs/dispatch.h"
@@ -20,7 +18,6 @@ namespace tv::files {
 namespace {
 
 namespace dos = host::dos;
-using exec::tp;
 using namespace tv::arith;
 
 constexpr uint64_t kMaxFileBytes = 0x7FFFFFFF;  // a file size must fit in 31 bits

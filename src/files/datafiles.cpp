@@ -12,8 +12,6 @@
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
-#include "exec/handlers.h"
 #include "files/datafiles.h"
 #include "files/files.h"
 #include "files/internal.h"
@@ -28,7 +26,6 @@ DataFileState g_data;
 namespace {
 
 namespace dos = host::dos;
-using exec::tp;
 using namespace tv::arith;
 
 constexpr uint8_t kEofMark = 26;
@@ -216,7 +213,7 @@ void open_numbered(const FileName& f, OpenMode mode) {
           n.point = read_header(h);
           if (n.point != g_set.point) {
             host::bell();
-            put_cp932("警告：POINT が違っています！");
+            console::put_utf8("警告：POINT が違っています！");
             console::new_line();
           }
         }
@@ -375,7 +372,7 @@ void print_file() {
     g_text_out = s.handle;
     g_text_out_slot = k;
     console::set_output_sink(console::kToOutputFile, text_file_put);
-    print_items(console::kToOutputFile);
+    arith::g_hooks.print_items(console::kToOutputFile);
     g_text_out = 0;
     return;
   }

@@ -4,8 +4,6 @@
 
 #include "core/cp932.h"
 #include "console/console.h"
-#include "exec/exec.h"
-#include "exec/handlers.h"
 #include "files/files.h"
 #include "host/dos.h"
 #include "host/host.h"
@@ -24,7 +22,7 @@ constexpr uint8_t kAllEntries = dos::kAttrHidden | dos::kAttrSystem | dos::kAttr
 void put(const char* utf8) { console::put_text(host::sj(utf8)); }
 
 bool at_statement_end() {
-  uint8_t t = ds8(exec::tp);
+  uint8_t t = ds8(tp);
   return t == 0x0D || t == 0xC0 || t == 0x8F;
 }
 
@@ -72,7 +70,7 @@ void list_directory(bool printer) {
 // dir = path: a drive letter and colon select the drive, the rest (without
 // a final backslash) becomes its current directory; a failure is ignored.
 void change_directory() {
-  ++exec::tp;  // '='
+  ++tp;  // '='
   std::string value;
   if (!read_string_operand(value, Err::Syntax)) raise(Err::Syntax);
   if (!at_statement_end()) raise(Err::Syntax);
@@ -99,7 +97,7 @@ void change_directory() {
 
 }  // namespace tv::files
 
-namespace tv::exec {
+namespace tv::files {
 
 void stmt_dir() {
   if (ds8(tp) == 0xD1)
@@ -109,4 +107,4 @@ void stmt_dir() {
 }
 void stmt_ldir() { files::list_directory(true); }
 
-}  // namespace tv::exec
+}  // namespace tv::files

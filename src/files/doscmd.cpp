@@ -6,7 +6,6 @@
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "files/files.h"
 #include "host/dos.h"
 #include "host/host.h"
@@ -23,7 +22,7 @@ constexpr size_t kCommandMax = 255;
 void stmt_doscmd() {
   std::string command;
   const bool with_command = read_string_operand(command);
-  uint8_t t = ds8(exec::tp);
+  uint8_t t = ds8(tp);
   if (t != tok::CR && t != tok::Colon && t != tok::Else && t != tok::Elseif) raise(Err::Syntax);
   if (command.size() > kCommandMax) raise(Err::BadParam);
   console::show_cursor();

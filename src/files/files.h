@@ -77,6 +77,17 @@ void close_load_save_file();
 void load_for_run();
 
 // ---------------------------------------------------------------------------
+// Statements of this folder (entered with the text pointer after their
+// first token; routed by exec/dispatch.cpp).
+void stmt_dir();
+void stmt_ldir();
+void stmt_save();
+void stmt_asave();
+void stmt_load();
+void stmt_append();
+void stmt_revive();
+void stmt_free();
+
 // Graphics mode and the expanded-memory arrays belong to higher layers,
 // which install these: freeze and melt leave graphics mode first, help does
 // nothing in graphics mode, and freeze refuses while arrays are kept in

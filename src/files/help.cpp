@@ -14,7 +14,6 @@
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "files/files.h"
 #include "host/host.h"
 
@@ -53,7 +52,7 @@ std::string key_form(std::string k) {
 bool load_help() {
   if (g_help_loaded) return true;
   std::string buf(size_t(kHelpMax), '\0');
-  long n = host::read_host_file(host::options().exe_dir + "TQHELP.TXT", buf.data(), kHelpMax);
+  long n = host::read_host_file(host::data_file("TQHELP.TXT"), buf.data(), kHelpMax);
   if (n <= 0) return false;
   buf.resize(size_t(n));
   std::string text = host::utf8_to_cp932(buf);
@@ -177,7 +176,7 @@ void show_help(const std::string& keyword) {
 void stmt_help() {
   std::string keyword;
   read_string_operand(keyword);
-  uint8_t t = ds8(exec::tp);
+  uint8_t t = ds8(tp);
   if (t != tok::CR && t != tok::Colon && t != tok::Else && t != tok::Elseif) raise(Err::Syntax);
   if (graphics()) return;
   show_help(keyword);

@@ -6,20 +6,16 @@
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
-#include "exec/handlers.h"
 #include "files/files.h"
 #include "files/internal.h"
 #include "funcs/dispatch.h"
 #include "host/dos.h"
-#include "startup/startup.h"
 
 namespace tv::files {
 
 namespace {
 
 namespace dos = host::dos;
-using exec::tp;
 
 bool at_end() {
   uint8_t t = ds8(tp);

@@ -5,7 +5,6 @@
 #include "core/cp932.h"
 #include "arith/arith.h"
 #include "arith/eval.h"
-#include "exec/exec.h"
 #include "files/files.h"
 #include "core/error.h"
 #include "core/machine.h"
@@ -96,7 +95,7 @@ FileName apply_name_rules(std::string_view value, const char* default_ext, bool 
 }
 
 bool read_string_operand(std::string& value, Err not_string) {
-  uint8_t t = ds8(exec::tp);
+  uint8_t t = ds8(tp);
   if (t == 0x0D || t == 0xC0 || t == 0x8F || t == 0xC2) return false;
   arith::eval();
   arith::Addr s = arith::top_addr();

@@ -15,8 +15,6 @@
 #include "arith/arith.h"
 #include "console/console.h"
 #include "console/graphics_hooks.h"
-#include "exec/exec.h"
-#include "exec/handlers.h"
 #include "files/datafiles.h"
 #include "files/files.h"
 #include "files/program_image.h"
@@ -25,7 +23,6 @@
 #include "core/tokens.h"
 #include "core/error.h"
 #include "core/machine.h"
-#include "startup/startup.h"
 #include "text/store.h"
 #include "text/text.h"
 
@@ -43,7 +40,7 @@ constexpr uint8_t kLF = 0x0A, kEof = 26;
 // The scratch segment a program file is read into or built in.
 uint8_t g_image[kReadRequest];
 
-uint16_t g_handle = 0;  // the load and save file, 0 when none
+uint16_t g_handle = 0;  // the load and save file, 0 when none; open only during one command
 
 void put(const char* utf8) { console::put_text(host::sj(utf8)); }
 
@@ -55,7 +52,7 @@ void put(const char* utf8) { console::put_text(host::sj(utf8)); }
 uint16_t word_at(const uint8_t* b, uint32_t off) { return uint16_t(b[off] | b[off + 1] << 8); }
 
 bool at_statement_end() {
-  uint8_t t = ds8(exec::tp);
+  uint8_t t = ds8(tp);
   return t == 0x0D || t == 0xC0 || t == 0x8F;
 }
 
@@ -149,11 +146,11 @@ void text_sink(uint8_t c) {
 
 void save_program(bool text_form) {
   FileName f = get_file_name(nullptr);
-  if (ds8(exec::tp) == 0xC2) {  // , "a": the text form
-    uint16_t p = uint16_t(exec::tp + 1);
+  if (ds8(tp) == 0xC2) {  // , "a": the text form
+    uint16_t p = uint16_t(tp + 1);
     if (text_form || ds8(p) != '"' || (ds8(uint16_t(p + 1)) | 0x20) != 'a' || ds8(uint16_t(p + 2)) != '"')
       raise(Err::Syntax);
-    exec::tp = uint16_t(p + 3);
+    tp = uint16_t(p + 3);
     text_form = true;
   }
   if (!at_statement_end()) raise(Err::Syntax);
@@ -288,11 +285,11 @@ void after_load() {
   files::close_all();
   console::reset_redirections();
   close_input_redirect();
-  exec::run_state_reset();
+  text::g_hooks.run_state_reset();
   g_error_trap = 0;
   arith::init_variables();
   arith::default_settings();
-  exec::tracing_off();
+  text::g_hooks.tracing_off();
   g_prog.current_line = 0;
 }
 
@@ -307,7 +304,7 @@ bool load_program(Mode mode) {
   dos::close(h);
   text::unresolve_text();
   g_prog.labels_valid = false;
-  exec::g_cont_point = 0;
+  g_state.cont_point = 0;
   const bool append = mode == Mode::Append;
   uint16_t pos = append ? uint16_t(g_prog.end - 1) : g_prog.start;
   uint32_t last_number = 0;
@@ -360,7 +357,7 @@ void revive() {
   g_prog.caches_filled = false;
   g_prog.refs_resolved = false;
   arith::default_settings();
-  exec::tracing_off();
+  text::g_hooks.tracing_off();
 }
 
 // free: the machine stack words never used and the free text bytes.
@@ -372,11 +369,11 @@ void free_report() {
   console::put_text(std::to_string(words));
   put(" ワード");
   console::new_line();
-  write_free_text_report();
+  text::write_free_text_report();
 }
 
 void load_statement(Mode mode) {
-  const bool in_program = exec::in_program(exec::tp);
+  const bool in_program = tp >= kProgArea;
   if (!load_program(mode)) throw ToPrompt{true};
   // A program that loads over itself cannot go on in the new text.
   if (in_program && mode == Mode::Load) throw ToPrompt{true};
@@ -401,7 +398,7 @@ bool ask_overwrite() { return confirm_overwrite(); }
 
 }  // namespace tv::files
 
-namespace tv::exec {
+namespace tv::files {
 
 void stmt_save() { files::save_program(false); }
 void stmt_asave() { files::save_program(true); }
@@ -419,4 +416,4 @@ void stmt_free() {
   files::free_report();
 }
 
-}  // namespace tv::exec
+}  // namespace tv::files

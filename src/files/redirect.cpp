@@ -9,7 +9,6 @@
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "files/datafiles.h"
 #include "files/files.h"
 #include "host/dos.h"
@@ -19,7 +18,6 @@ namespace tv::files {
 namespace {
 
 namespace dos = host::dos;
-using exec::tp;
 
 constexpr uint32_t kRedirectLineMax = 1072;
 constexpr uint8_t kEofMark = 26;

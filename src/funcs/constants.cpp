@@ -35,7 +35,7 @@ bool try_load_dos(const char* name) {
 bool load_constants() {
   const auto& o = host::options();
   const char* name = "TQCONST7.DAT";
-  if (!try_load(o.exe_dir + name) && !try_load(o.start_dir + name) &&
+  if (!try_load(host::data_file(name)) && !try_load(o.start_dir + name) &&
       !try_load_dos("A:\\TQCONST7.DAT"))
     return false;
   wr16(kBase + kSecondEnd, 0);

@@ -1,6 +1,7 @@
-// The function dispatcher: the two function-token families (0x80 and 0xB2
-// followed by a code byte), their dispatch tables, the argument helpers the
-// handlers use, and the handlers themselves.
+// The function handlers of funcs/ and the argument helpers every function
+// handler uses. The dispatch tables of the two function-token families (0x80
+// and 0xB2 followed by a code byte) are in exec/functions.cpp, above every
+// folder that defines functions.
 //
 // A handler is entered with the text pointer just behind its code byte
 // (behind the two-byte cache field of `and{` and `or{` it must step over
@@ -115,11 +116,9 @@ void fn_tan();
 void fn_e();           // #e
 void fn_eps();         // #eps
 void fn_euler();       // #euler
-void fn_input_str();   // input$(
 void fn_besselj();
 void fn_besseli();
 void fn_pi_times();    // pi(
-void fn_inkey();       // inkey, inkey$
 void fn_cvr();
 void fn_encode();
 void fn_decode();
@@ -138,8 +137,6 @@ void fn_instr2();
 void fn_find2();       // reserved
 void fn_num();
 void fn_den();
-void fn_posx();
-void fn_posy();
 void fn_hex();
 void fn_upper();
 void fn_lower();
@@ -163,8 +160,6 @@ void fn_ccoeff();
 void fn_modmul();
 void fn_lcm();
 void fn_modsqrt();
-void fn_key_up();      // #up
-void fn_key_down();    // #down
 void fn_bitor();
 void fn_bitand();
 void fn_bitxor();
@@ -172,8 +167,6 @@ void fn_bitset();
 void fn_bitreset();
 void fn_bitreverse();
 void fn_bitcount();
-void fn_key_left();    // #left
-void fn_key_right();   // #right
 void fn_floor();
 void fn_ceil();
 void fn_asin();
@@ -185,5 +178,15 @@ void fn_modulus();     // modulus: the current modulus, 0 when none
 // val(p, x): the polynomial p evaluated at x; both are on the stack (p
 // below the top). Belongs to the polynomial functions.
 void val_polynomial();
+
+// ---------------------------------------------------------------------------
+// Statements of this folder (entered with the text pointer after their
+// first token; routed by exec/dispatch.cpp).
+void stmt_modulus();
+// The `modulus` statement's value check and assignment: v must be 0 or a
+// one-word non-negative integer found in the first prime table
+// ("パラメータが不適当です" otherwise).
+void set_modulus(arith::Addr v);
+void stmt_randomize();
 
 }  // namespace tv::funcs

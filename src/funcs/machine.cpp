@@ -10,7 +10,6 @@
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "funcs/dispatch.h"
 #include "host/dos.h"
 #include "host/host.h"
@@ -19,7 +18,6 @@
 namespace tv::funcs {
 
 using arith::Addr;
-using exec::tp;
 
 namespace {
 

@@ -4,8 +4,7 @@
 // the computational core.
 #include "arith/eval.h"
 #include "arith/poly.h"
-#include "exec/exec.h"
-#include "exec/handlers.h"
+#include "funcs/constants.h"
 #include "funcs/dispatch.h"
 #include "funcs/numtheory.h"
 #include "funcs/utility.h"
@@ -16,7 +15,6 @@
 
 namespace tv::funcs {
 
-using exec::tp;
 
 namespace {
 
@@ -141,16 +139,33 @@ void fn_poly() {
 
 }  // namespace tv::funcs
 
-namespace tv::exec {
+namespace tv::funcs {
 
-namespace {
+// The `modulus` statement's value check and assignment: v must be 0 or a
+// one-word non-negative integer found in the first prime table
+// ("パラメータが不適当です" otherwise).
+void set_modulus(arith::Addr v) {
+  uint16_t h = arith::hdr(v);
+  if (h == 0) {
+    arith::g_modulus = 0;
+    return;
+  }
+  if (h != 1) raise(Err::BadParam);
+  uint16_t w = rd16(v + 2);
+  for (int i = 1; i <= kFirstTableCount; ++i) {
+    if (first_table(i) == w) {
+      arith::g_modulus = w;
+      return;
+    }
+  }
+  raise(Err::BadParam);
 }
 
 void stmt_modulus() {
   if (ds8(tp) != tok::Equal) raise(Err::Syntax);
   ++tp;
   arith::eval();
-  arith::set_modulus(arith::top_addr());
+  funcs::set_modulus(arith::top_addr());
   arith::drop();
 }
 
@@ -166,4 +181,4 @@ void stmt_randomize() {
   funcs::randomize(s.value);
 }
 
-}  // namespace tv::exec
+}  // namespace tv::funcs

@@ -33,7 +33,7 @@ struct Small {
   uint64_t m[kFirstTableCount + 2];
   int n = 0;
 };
-Small g_small;
+Small g_small;  // cache, rebuilt on demand (not interpreter state)
 
 const Small& small_primes() {
   if (g_small.n == 0) {
@@ -237,7 +237,7 @@ struct Mod {
   }
 };
 
-Mod g_mod;
+Mod g_mod;  // scratch of one call (not interpreter state)
 limb g_a[kL], g_b[kL], g_c[kL], g_e[kL], g_x[kL], g_z[kL], g_y[kL];
 
 bool is_one_limbs(const limb* x, int n) {
@@ -267,7 +267,7 @@ struct Window {
   bool valid = false;
   uint8_t composite[kWin];
 };
-Window g_win;
+Window g_win;  // cache, rebuilt on demand (not interpreter state)
 
 void sieve_window(uint64_t s0) {
   const Small& sp = small_primes();

@@ -8,6 +8,8 @@
 
 namespace tv::funcs {
 
+// The digit that ends each name below is the number of calculation-stack
+// entries the function takes (abs1: one, gcd2: two, modpow3: three).
 void gcd2();       // gcd(a, b): integers, or polynomials of either kind
 void lcm2();       // lcm(a, b)
 void isqrt1();     // isqrt(x), the remainder slot receives x - isqrt(x)^2

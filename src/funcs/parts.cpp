@@ -1,74 +1,19 @@
-// coeff( on the left of "=", find( and the lists and{ and or{.
+// find( and the lists and{ and or{.
 #include "arith/eval.h"
 #include "arith/kernels.h"
 #include "arith/poly.h"
-#include "arith/values.h"
 #include "arith/vars.h"
-#include "exec/exec.h"
 #include "funcs/dispatch.h"
 #include "core/tokens.h"
 #include "core/error.h"
 #include "text/text.h"
 #include "core/token_kinds.h"
 
-namespace tv::arith {
-
-// coeff(v, k) = x: the coefficient of degree k of the polynomial in v (the
-// value x is the top entry). Zero coefficients fill a gap below k; high
-// zero coefficients are dropped.
-void coeff_assign(Place v, uint16_t cap, uint16_t k) {
-  Addr x = top_addr();
-  uint16_t hv = hdr(v.addr);
-  bool modular = type_of(hv) == kModPoly || (hv == 0 && g_modulus != 0);
-  if (hv != 0 && type_of(hv) != kPoly && type_of(hv) != kModPoly) raise(Err::BadParam);
-  reserve_scratch(1);
-  Addr out = below_top(1);
-  if (modular) {
-    uint16_t p = hv == 0 ? g_modulus : rd16(v.addr + 2);
-    if (p != g_modulus) raise(Err::BadParam);
-    uint16_t c = reduce_mod(x, p);
-    uint32_t count = hv == 0 ? 0 : uint32_t(len_of(hv) - 1);
-    uint32_t total = count > uint32_t(k) ? count : uint32_t(k) + 1;
-    if (1 + total > uint32_t(kMaxWords)) raise(Err::TooLarge);
-    wr16(out + 2, p);
-    for (uint32_t i = 0; i < total; ++i)
-      wr16(out + 4 + 2 * i, i == k ? c : i < count ? rd16(v.addr + 4 + 2 * i) : 0);
-    while (total > 0 && rd16(out + 4 + 2 * (total - 1)) == 0) --total;
-    if (total == 0) {
-      wr16(out, 0);
-    } else {
-      wr16(out, uint16_t(kModPoly | (1 + total)));
-    }
-  } else {
-    if (!is_number(hdr(x))) raise(Err::BadParam);
-    uint32_t count = hv == 0 ? 0 : rd16(v.addr + 2);
-    uint32_t total = count > uint32_t(k) ? count : uint32_t(k) + 1;
-    PolyBuild b(out);
-    Addr e = v.addr + 4;
-    for (uint32_t i = 0; i < total; ++i) {
-      if (i == k)
-        b.add(x);
-      else if (i < count)
-        b.add(e);
-      else
-        b.add_zero();
-      if (i < count) e = next_of(e);
-    }
-    b.finish();
-  }
-  if (len_of(hdr(out)) > cap) raise(Err::TooLarge);
-  copy_number(v.addr, out);
-  drop();
-}
-
-}  // namespace tv::arith
-
 namespace tv::funcs {
 
 namespace {
 
 using arith::Addr;
-using exec::tp;
 
 constexpr int16_t kNotFound = -32767;
 

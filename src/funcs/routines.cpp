@@ -16,7 +16,8 @@
 //   INT 1Ah  AH=00h tick count (CX:DX, AL=0)
 // Any other interrupt, a halt, an invalid opcode or another processor fault
 // ends the routine with "できません"; so does the instruction limit of
-// 100,000,000 instructions. The break key stops the routine; the program
+// 100,000,000 instructions (or 400,000,000 memory and port accesses, which
+// bounds loops of repeated string instructions). The break key stops the routine; the program
 // then stops at the next statement as for any break.
 #include <string>
 
@@ -26,7 +27,6 @@
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "funcs/dispatch.h"
 #include "funcs/machine.h"
 #include "host/dos.h"
@@ -35,7 +35,6 @@
 
 namespace tv::funcs {
 
-using exec::tp;
 
 uint64_t g_routine_instruction_limit = kRoutineInstructionLimit;
 
@@ -180,7 +179,7 @@ bool service(uint8_t n, host::cpu::Regs& r) {
   }
 }
 
-bool break_pending() { return exec::break_requested(); }
+bool break_pending() { return console::g_hooks.break_requested(); }
 
 }  // namespace
 

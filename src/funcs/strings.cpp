@@ -7,9 +7,7 @@
 #include <cstring>
 
 #include "arith/kernels.h"
-#include "arith/values.h"
 #include "arith/vars.h"
-#include "exec/exec.h"
 #include "funcs/dispatch.h"
 #include "core/error.h"
 #include "text/text.h"
@@ -18,7 +16,6 @@
 namespace tv::funcs {
 
 using arith::Addr;
-using exec::tp;
 
 namespace {
 
@@ -579,7 +576,7 @@ void encode_top() {
   arith::reserve_scratch(1);
   Addr w = arith::below_top(1);
   const uint16_t dst = uint16_t(w - kDataBase + 3);
-  uint32_t len = arith::tokenize_text(a + 2, n, dst, arith::kMaxStringBytes - 1, Err::TooLarge);
+  uint32_t len = text::tokenize_text(a + 2, n, dst, arith::kMaxStringBytes - 1, Err::TooLarge);
   wr8(w + 2, 0);
   for (uint32_t i = 0; i <= len; ++i) g_buf[i] = rd8(w + 2 + i);
   write_string(a, g_buf, len + 1);

@@ -26,6 +26,9 @@ void real_sqrt(arith::Addr a);
 void sqrt_top();
 // exp(: e^x; e^a (cos b + i sin b) for a complex a + b#i.
 void exp_top();
+// x ^ y for a complex y or a real y with a fraction: exp(y log x) on the
+// left and right entries (the power operator's hook arith::g_hooks.pow_by_exp_log).
+void power_through_exp_log();
 // log(: the natural logarithm; log|x| + (arg x)#i for a negative or complex
 // x. log(0) is "パラメータが不適当です".
 void log_top();

@@ -193,8 +193,6 @@ void bessel_top(uint16_t n, bool modified) {
   finish(base);
 }
 
-namespace {
-
 // x ^ y for a complex y or a real y: exp(y log x), the integer words of a
 // real y taken by integer powering of x (or 1 / x for a negative y).
 void power_through_exp_log() {
@@ -240,12 +238,4 @@ void power_through_exp_log() {
   finish(base);
 }
 
-}  // namespace
-
 }  // namespace tv::funcs
-
-namespace tv::arith {
-
-void pow_by_exp_log() { funcs::power_through_exp_log(); }
-
-}  // namespace tv::arith

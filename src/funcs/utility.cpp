@@ -184,7 +184,7 @@ void bit_change(BitSet how) {
 // ---------------------------------------------------------------------------
 // Pseudo-random generator state (31 bits).
 // Start-up value: the seed 0x1234 stepped once.
-uint32_t g_rnd = 16807u * 0x1234u;
+constexpr uint32_t& g_rnd = g_state.rnd;
 
 void step() {
   uint64_t p = uint64_t(16807) * g_rnd;

@@ -8,6 +8,8 @@
 
 namespace tv::funcs {
 
+// The digit that ends each name below is the number of calculation-stack
+// entries the function takes (abs1: one, gcd2: two, modpow3: three).
 void abs1();
 void sgn1();
 void absmax1();

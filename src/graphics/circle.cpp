@@ -8,13 +8,11 @@
 #include "arith/eval.h"
 #include "core/error.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "graphics/graphics.h"
 #include "graphics/internal.h"
 
 namespace tv::graphics {
 
-using exec::tp;
 
 namespace {
 
@@ -136,9 +134,7 @@ void whole_outline(const Figure& f, Bounds* b) {
 // ---------------------------------------------------------------------------
 // Angles: (cos, -sin) as signed 15-bit fractions (32767 for 1).
 
-struct Dir {
-  int c, s;
-};
+}  // namespace
 
 Dir direction(arith::Addr a) {
   uint16_t h = arith::hdr(a);
@@ -190,6 +186,8 @@ Dir direction(arith::Addr a) {
   int sin_sign = sign_s * (neg ? -1 : 1);
   return {sign_c * C, -sin_sign * S};
 }
+
+namespace {
 
 // The direction moved onto the traced circle of radius R.
 void onto_circle(Dir d, int R, int64_t& px, int64_t& py) {

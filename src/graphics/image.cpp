@@ -9,7 +9,6 @@
 #include "console/console.h"
 #include "core/error.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "files/files.h"
 #include "funcs/dispatch.h"
 #include "graphics/graphics.h"
@@ -21,7 +20,6 @@ namespace tv::graphics {
 
 namespace vga = host::vga;
 namespace dos = host::dos;
-using exec::tp;
 
 namespace {
 
@@ -285,8 +283,7 @@ void stmt_gload() {
   if (f.name.empty()) {
     std::string chosen;
     if (!files::choose_file(f.dir, "*.TQP", files::Chooser::Picture, chosen)) return;
-    f.name = chosen;
-    files::append_default_extension(f.name, "TQP");
+    f.name = chosen + "TQP";  // the chooser gives the name with its dot
   }
   files::set_file_name_buffer(f.name);
   console::put_text("gload \"");
@@ -361,7 +358,7 @@ using namespace tv::graphics;
 // planes; the byte count is made even with a pad byte 0.
 void fn_get() {
   ensure_graphics();
-  const State& g = g_gs;
+  const graphics::State& g = g_gs;
   int x1, y1, x2, y2;
   image_point(x1, y1);
   expect(tok::Minus);

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "files/files.h"
 #include "graphics/graphics.h"
 #include "graphics/internal.h"
 #include "host/font.h"
@@ -16,6 +17,11 @@ void install() {
   install_primitives();
   console::set_output_sink(console::kToGraphics, draw_char);
   console::set_graphics_copy(hardcopy);
+  // freeze and melt leave graphics mode; help does nothing in it.
+  files::FilesHooks h = files::files_hooks();
+  h.leave_graphics = leave_graphics;
+  h.graphics_active = active;
+  files::set_files_hooks(h);
 }
 
 }  // namespace tv::graphics

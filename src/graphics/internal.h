@@ -160,6 +160,14 @@ void fill_item();
 // case (empty when the next item is none).
 bool shape_word(const char* word);
 
+// The direction of an angle (a real or integer Number, in radians) as the
+// arcs use it: (cos, -sin) in signed 15-bit fractions, 32767 for 1,
+// computed in fixed point from units of 2^-14 radian.
+struct Dir {
+  int c, s;
+};
+Dir direction(arith::Addr a);
+
 // The free memory for the paint span list and work tables, in bytes.
 uint32_t free_bytes();
 

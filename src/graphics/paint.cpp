@@ -6,14 +6,12 @@
 #include "arith/eval.h"
 #include "core/error.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "graphics/graphics.h"
 #include "graphics/internal.h"
 
 namespace tv::graphics {
 
 namespace vga = host::vga;
-using exec::tp;
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include "console/graphics_hooks.h"
 #include "core/error.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "funcs/dispatch.h"
 #include "graphics/graphics.h"
 #include "graphics/internal.h"
@@ -16,7 +15,6 @@
 namespace tv::graphics {
 
 namespace vga = host::vga;
-using exec::tp;
 
 const uint8_t* mode_palette(int mode);
 
@@ -512,7 +510,7 @@ void fn_dot() {
   expect(tok::Comma);
   int y = coord_y();
   expect(tok::CloseParen);
-  const State& g = g_gs;
+  const graphics::State& g = g_gs;
   // A point off the screen gives -1; before graphics mode is entered the
   // screen is blank.
   if (x < 0 || y < 0 || x > g.xmax || y > g.ymax) {

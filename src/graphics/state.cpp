@@ -7,7 +7,6 @@
 #include "console/console.h"
 #include "core/error.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "graphics/graphics.h"
 #include "graphics/internal.h"
 #include "host/host.h"
@@ -16,7 +15,6 @@
 namespace tv::graphics {
 
 namespace vga = host::vga;
-using exec::tp;
 
 State g_gs;
 

@@ -9,7 +9,6 @@
 #include "core/cp932.h"
 #include "core/error.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "funcs/dispatch.h"
 #include "graphics/graphics.h"
 #include "graphics/internal.h"
@@ -17,7 +16,6 @@
 
 namespace tv::graphics {
 
-using exec::tp;
 
 namespace {
 
@@ -253,7 +251,7 @@ void draw_key_line() {
 
 void stmt_gprint() {
   ensure_graphics();
-  arith::print_items_to(console::kToGraphics);
+  arith::g_hooks.print_items(console::kToGraphics);
 }
 
 namespace {

@@ -32,9 +32,13 @@ int64_t monotonic_us() {
 bool fixed_start(int64_t& local_us) {
   const char* v = std::getenv("TELVAR_CLOCK");
   if (!v) return false;
+  // Exactly 19 characters: digits where the pattern has a 9.
+  static const char kForm[] = "9999-99-99T99:99:99";
+  for (size_t i = 0; i < sizeof kForm; ++i) {
+    if (kForm[i] == '9' ? !(v[i] >= '0' && v[i] <= '9') : v[i] != kForm[i]) return false;
+  }
   int y, mo, d, h, mi, s;
-  char tail;
-  if (std::sscanf(v, "%4d-%2d-%2dT%2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6) return false;
+  if (std::sscanf(v, "%4d-%2d-%2dT%2d:%2d:%2d", &y, &mo, &d, &h, &mi, &s) != 6) return false;
   if (y < 1980 || y > 2099 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59 ||
       h < 0 || mi < 0 || s < 0)
     return false;

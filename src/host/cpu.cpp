@@ -13,13 +13,34 @@ namespace tv::host::cpu {
 
 namespace {
 
+// A repeated string instruction counts as one instruction however many
+// elements it moves, so the instruction limit alone does not bound a run:
+// the data accesses (memory reads and writes, port reads and writes) are
+// counted too, the break hook is polled every kAccessPoll of them, and a
+// run ends at the limit after kAccessesPerInstruction accesses per allowed
+// instruction. Both leave the emulator in the middle of the instruction.
+constexpr uint64_t kAccessPoll = 65536;
+constexpr uint64_t kAccessesPerInstruction = 4;
+
 struct RunState {
   End end = End::Returned;
   bool ended = false;
   ServiceHook service = nullptr;
+  BreakHook stop = nullptr;
   uint64_t count = 0;
+  uint64_t accesses = 0;
+  uint64_t max_accesses = 0;
 };
 RunState g_run;
+
+// The way out of the emulator from inside an instruction (see guarded_run).
+enum Leave { kStayed = 0, kHostTrap, kAccessLimit, kAccessBreak };
+sigjmp_buf g_leave;
+
+void count_access() {
+  if (++g_run.accesses > g_run.max_accesses) siglongjmp(g_leave, kAccessLimit);
+  if (g_run.accesses % kAccessPoll == 0 && g_run.stop && g_run.stop()) siglongjmp(g_leave, kAccessBreak);
+}
 
 uint32_t read_bytes(uint32_t a, int n) {
   if (is_bios_tick_address(a) || is_bios_tick_address(a + uint32_t(n - 1))) bios_ticks();
@@ -34,6 +55,7 @@ void write_bytes(uint32_t a, uint32_t v, int n) {
 unsigned memio(x86emu_t*, u32 addr, u32* val, unsigned type) {
   unsigned size = type & 0xFF;
   int n = size == X86EMU_MEMIO_16 ? 2 : size == X86EMU_MEMIO_32 ? 4 : 1;
+  if ((type & ~0xFFu) != X86EMU_MEMIO_X) count_access();
   switch (type & ~0xFFu) {
     case X86EMU_MEMIO_R:
     case X86EMU_MEMIO_X: *val = read_bytes(addr, n); break;
@@ -101,6 +123,9 @@ int intr(x86emu_t* e, u8 num, unsigned type) {
     Regs r = get_regs(e);
     if (g_run.service(num, r)) {
       set_regs(e, r);
+      // A served interrupt may have waited (for a key): a break that came
+      // meanwhile stops the routine here.
+      if (g_run.stop && g_run.stop()) finish(e, End::Break);
       return 1;
     }
     finish(e, End::Interrupt);
@@ -153,16 +178,16 @@ int code_check(x86emu_t* e) {
 // libx86emu computes some instructions with the host's division (aam with
 // a zero divisor, for one), which traps on the host where the 8086 would
 // raise its divide error. While a routine runs, SIGFPE (synchronous, in
-// this thread) leaves the emulator through this jump; the routine has then
-// ended on a processor fault.
-sigjmp_buf g_fpe_jump;
-void on_fpe(int) { siglongjmp(g_fpe_jump, 1); }
+// this thread) leaves the emulator through the jump g_leave; the routine has
+// then ended on a processor fault.
+void on_fpe(int) { siglongjmp(g_leave, kHostTrap); }
 
-// Runs one slice; false when the host division trapped.
-bool guarded_run(x86emu_t* e) {
-  if (sigsetjmp(g_fpe_jump, 1) != 0) return false;
+// Runs one slice; how it left the emulator (kStayed: at the end of an
+// instruction).
+Leave guarded_run(x86emu_t* e) {
+  if (int how = sigsetjmp(g_leave, 1)) return Leave(how);
   x86emu_run(e, X86EMU_RUN_MAX_INSTR | X86EMU_RUN_NO_CODE);
-  return true;
+  return kStayed;
 }
 
 // One emulator, made on first use and reused by every call.
@@ -190,6 +215,10 @@ End run(Regs& r, uint64_t max_instructions, ServiceHook service, BreakHook stop)
   set_regs(e, r);
   g_run = RunState{};
   g_run.service = service;
+  g_run.stop = stop;
+  g_run.max_accesses = max_instructions < UINT64_MAX / kAccessesPerInstruction
+                           ? max_instructions * kAccessesPerInstruction
+                           : UINT64_MAX;
   uint64_t start = e->x86.R_TSC;
   constexpr uint64_t kSlice = 65536;
   struct sigaction fpe{}, saved{};
@@ -204,8 +233,9 @@ End run(Regs& r, uint64_t max_instructions, ServiceHook service, BreakHook stop)
     }
     uint64_t slice = max_instructions - done < kSlice ? max_instructions - done : kSlice;
     e->max_instr = e->x86.R_TSC + slice;
-    if (!guarded_run(e)) {
-      g_run.end = End::BadOpcode;
+    Leave how = guarded_run(e);
+    if (how != kStayed) {
+      g_run.end = how == kAccessLimit ? End::Limit : how == kAccessBreak ? End::Break : End::BadOpcode;
       break;
     }
     if (g_run.ended) break;

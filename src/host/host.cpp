@@ -36,15 +36,69 @@ std::string dir_of(const std::string& path) {
   return path.substr(0, slash + 1);
 }
 
+#ifndef TELVAR_VERSION
+#define TELVAR_VERSION "unknown"
+#endif
+#ifndef TELVAR_DATADIR
+#define TELVAR_DATADIR "/usr/local/share/telvar"
+#endif
+
+// The usage text of --help: every option and every environment variable
+// (keep it in step with parse_args, the getenv calls of host/ and telvar.1).
+constexpr const char kUsage[] =
+    "usage: telvar [options] [words...]\n"
+    "\n"
+    "An exact-arithmetic BASIC interpreter. The words after the options form the\n"
+    "command tail: the first command line, e.g. the name of a program to run.\n"
+    "\n"
+    "Run modes: with a terminal on both sides, the full-screen front end; with\n"
+    "standard input not a terminal (or --batch), the keys are read from it; with\n"
+    "standard output not a terminal, it receives the UTF-8 transcript of the screen.\n"
+    "\n"
+    "options:\n"
+    "  --batch                read the keys from standard input even from a terminal\n"
+    "  -q                     no banner and no start-up reports\n"
+    "  --screen=COLSxROWS     text screen size (40..255 x 10..100; default 80x25)\n"
+    "  --dump-screen=FILE     write the text screen to FILE (UTF-8) at exit\n"
+    "  --dump-graphics=FILE   write the screen as the display shows it to FILE\n"
+    "                         (PNG) at exit, in graphics mode the VGA planes\n"
+    "  --window               show the screen in an SDL2 window that takes the\n"
+    "                         keyboard; closing it ends the interpreter\n"
+    "  --help                 print this text and exit\n"
+    "  --version              print the version and exit\n"
+    "  --                     end of the options\n"
+    "\n"
+    "environment:\n"
+    "  TELVAR_DRIVES    further drive letters, e.g. \"A=/some/dir;D=/other\"\n"
+    "                   (C: is the start directory)\n"
+    "  TELVAR_PRINTER   printer output: a file name (default telvar.prn in the\n"
+    "                   start directory), or |command to pipe into\n"
+    "  TELVAR_CLOCK     start the clock at YYYY-MM-DDTHH:MM:SS local time\n"
+    "  TELVAR_EMS       expanded memory in megabytes (default 32)\n"
+    "  TELVAR_UNIFONT   the GNU Unifont .hex file of graphics text and pictures\n"
+    "                   (default /usr/share/unifont/unifont.hex)\n"
+    "  COMSPEC, SHELL   the shell doscmd starts without a command (else /bin/sh)\n"
+    "\n"
+    "files: TQCONST7.DAT (constants) and TQHELP.TXT (help text), looked for beside\n"
+    "the executable, then in ../share/telvar and " TELVAR_DATADIR ".\n";
+
 [[noreturn]] void usage(const char* bad) {
-  std::fprintf(stderr,
-               "telvar: unknown option '%s'\n"
-               "usage: telvar [--batch] [-q] [--screen=COLSxROWS] [--dump-screen=FILE]\n"
-               "              [--dump-graphics=FILE.png] [--window] [words...]\n",
-               bad);
+  std::fprintf(stderr, "telvar: unknown option '%s'\n%s", bad, kUsage);
   std::exit(2);
 }
+
+bool file_exists(const std::string& path) { return access(path.c_str(), R_OK) == 0; }
 }  // namespace
+
+std::string data_file(const char* name) {
+  const std::string beside = g_opt.exe_dir + name;
+  if (file_exists(beside)) return beside;
+  const std::string shared = g_opt.exe_dir + "../share/telvar/" + name;
+  if (file_exists(shared)) return shared;
+  const std::string installed = std::string(TELVAR_DATADIR) + "/" + name;
+  if (file_exists(installed)) return installed;
+  return beside;
+}
 
 const Options& options() { return g_opt; }
 
@@ -72,6 +126,12 @@ void parse_args(int argc, char** argv) {
     if (!options_done && a.size() > 1 && a[0] == '-') {
       if (a == "--") {
         options_done = true;
+      } else if (a == "--help") {
+        std::fputs(kUsage, stdout);
+        std::exit(0);
+      } else if (a == "--version") {
+        std::printf("telvar %s\n", TELVAR_VERSION);
+        std::exit(0);
       } else if (a == "--batch") {
         force_batch = true;
       } else if (a == "-q") {

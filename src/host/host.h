@@ -34,10 +34,17 @@ struct Options {
   std::string start_dir;     // working directory at start, with a trailing '/'
 };
 
-// Parses the command line. Unknown options are reported on standard error
-// and end the process with status 2.
+// Parses the command line. --help prints the usage and --version the
+// version on standard output and end the process with status 0; an unknown
+// option prints the usage on standard error and ends it with status 2.
 void parse_args(int argc, char** argv);
 const Options& options();
+
+// The host path of a data file of the interpreter (TQCONST7.DAT,
+// TQHELP.TXT): beside the executable, else in ../share/telvar from it (an
+// installed tree), else in the data directory fixed at build time; the
+// first of them that exists (the one beside the executable when none does).
+std::string data_file(const char* name);
 
 // Sets up the terminal for the chosen mode and installs the signal handlers.
 void start();

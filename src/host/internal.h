@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace tv::host {
@@ -56,6 +57,9 @@ bool window_active();
 void window_poll(bool force = false);
 int window_get_key(int timeout_ms);
 void window_flush_keys();
+// The bytes a terminal sends for an SDL key (SDL_Keycode) with or without
+// Ctrl, decoded by the terminal's key decoder; empty for text keys.
+std::string window_key_bytes(int sym, bool ctrl);
 
 // Set by start_in_process.
 extern bool g_in_process;

@@ -65,7 +65,9 @@ enum class End {
 // Answers the software interrupt n with the registers of the routine (which
 // it may change); false when the interrupt is not served.
 using ServiceHook = bool (*)(uint8_t n, Regs& r);
-// Polled every 65,536 instructions: true stops the routine.
+// Polled every 65,536 instructions, every 65,536 memory and port accesses
+// and after every served interrupt: true stops the routine. The limit of run() ends it after
+// max_instructions instructions or 4 times as many accesses.
 using BreakHook = bool (*)();
 
 // Runs from r.cs:r.ip with the registers r after pushing the far return

@@ -81,47 +81,13 @@ void feed(const char* bytes, size_t n) {
   }
 }
 
-// A key press as the bytes a terminal sends for it.
 void key_down(const SDL_KeyboardEvent& k) {
-  SDL_Keycode s = k.keysym.sym;
-  bool ctrl = k.keysym.mod & KMOD_CTRL;
-  const char* seq = nullptr;
-  switch (s) {
-    case SDLK_RETURN: case SDLK_KP_ENTER: seq = "\r"; break;
-    case SDLK_BACKSPACE: seq = "\x7f"; break;
-    case SDLK_TAB: seq = "\t"; break;
-    case SDLK_ESCAPE: seq = "\x1b"; break;
-    case SDLK_UP: seq = "\x1b[A"; break;
-    case SDLK_DOWN: seq = "\x1b[B"; break;
-    case SDLK_RIGHT: seq = ctrl ? "\x1b[1;5C" : "\x1b[C"; break;
-    case SDLK_LEFT: seq = ctrl ? "\x1b[1;5D" : "\x1b[D"; break;
-    case SDLK_HOME: seq = ctrl ? "\x1b[1;5H" : "\x1b[H"; break;
-    case SDLK_END: seq = "\x1b[F"; break;
-    case SDLK_PAGEUP: seq = "\x1b[5~"; break;
-    case SDLK_PAGEDOWN: seq = "\x1b[6~"; break;
-    case SDLK_INSERT: seq = "\x1b[2~"; break;
-    case SDLK_DELETE: seq = "\x1b[3~"; break;
-    case SDLK_F1: seq = "\x1bOP"; break;
-    case SDLK_F2: seq = "\x1bOQ"; break;
-    case SDLK_F3: seq = "\x1bOR"; break;
-    case SDLK_F4: seq = "\x1bOS"; break;
-    case SDLK_F5: seq = "\x1b[15~"; break;
-    case SDLK_F6: seq = "\x1b[17~"; break;
-    case SDLK_F7: seq = "\x1b[18~"; break;
-    case SDLK_F8: seq = "\x1b[19~"; break;
-    case SDLK_F9: seq = "\x1b[20~"; break;
-    case SDLK_F10: seq = "\x1b[21~"; break;
-    case SDLK_PRINTSCREEN: g_w.keys.push_back(kScanPrintScreen << 8); return;
-    default: break;
-  }
-  if (seq) {
-    feed(seq, std::strlen(seq));
+  if (k.keysym.sym == SDLK_PRINTSCREEN) {
+    g_w.keys.push_back(kScanPrintScreen << 8);
     return;
   }
-  if (ctrl && s >= SDLK_a && s <= SDLK_z) {
-    char c = char(s - SDLK_a + 1);
-    feed(&c, 1);
-  }
+  std::string b = window_key_bytes(k.keysym.sym, (k.keysym.mod & KMOD_CTRL) != 0);
+  if (!b.empty()) feed(b.data(), b.size());
 }
 
 // Takes the waiting events; true when the window was closed.
@@ -144,6 +110,40 @@ void pump(uint32_t wait_ms) {
 }
 
 }  // namespace
+
+// A key press as the bytes a terminal sends for it (empty for keys that
+// type text: those come as text input).
+std::string window_key_bytes(int sym, bool ctrl) {
+  switch (sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return "\r";
+    case SDLK_BACKSPACE: return "\x7f";
+    case SDLK_TAB: return "\t";
+    case SDLK_ESCAPE: return "\x1b";
+    case SDLK_UP: return "\x1b[A";
+    case SDLK_DOWN: return "\x1b[B";
+    case SDLK_RIGHT: return ctrl ? "\x1b[1;5C" : "\x1b[C";
+    case SDLK_LEFT: return ctrl ? "\x1b[1;5D" : "\x1b[D";
+    case SDLK_HOME: return ctrl ? "\x1b[1;5H" : "\x1b[H";
+    case SDLK_END: return "\x1b[F";
+    case SDLK_PAGEUP: return "\x1b[5~";
+    case SDLK_PAGEDOWN: return "\x1b[6~";
+    case SDLK_INSERT: return "\x1b[2~";
+    case SDLK_DELETE: return "\x1b[3~";
+    case SDLK_F1: return "\x1bOP";
+    case SDLK_F2: return "\x1bOQ";
+    case SDLK_F3: return "\x1bOR";
+    case SDLK_F4: return "\x1bOS";
+    case SDLK_F5: return "\x1b[15~";
+    case SDLK_F6: return "\x1b[17~";
+    case SDLK_F7: return "\x1b[18~";
+    case SDLK_F8: return "\x1b[19~";
+    case SDLK_F9: return "\x1b[20~";
+    case SDLK_F10: return "\x1b[21~";
+    default: break;
+  }
+  if (ctrl && sym >= SDLK_a && sym <= SDLK_z) return std::string(1, char(sym - SDLK_a + 1));
+  return "";
+}
 
 bool window_start() {
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {

@@ -12,14 +12,12 @@
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
-#include "exec/exec.h"
 #include "text/text.h"
 
 namespace tv::inspect {
 
 namespace {
 
-using exec::tp;
 
 inline uint16_t link(uint16_t rec) { return ds16(rec); }
 inline uint16_t line_number(uint16_t rec) { return ds16(uint16_t(rec + 2)); }

@@ -14,14 +14,12 @@
 
 namespace tv {
 
-bool g_direct_mode = true;
-uint16_t g_error_trap = 0;
-bool g_auto_mode = false;
-uint16_t g_auto_line = 0;
 
 namespace {
 
-int g_depth = 0;  // active command loops; 1 when nothing is suspended
+// Active command loops; 1 when nothing is suspended. Mirrors the C++ call
+// stack, so it is not part of the interpreter state.
+int g_depth = 0;
 
 void put(const char* utf8) { console::put_text(host::sj(utf8)); }
 

@@ -22,7 +22,6 @@
 
 namespace tv {
 
-Layout g_layout;
 
 namespace {
 
@@ -129,12 +128,12 @@ bool memory_check() {
 
 }  // namespace
 
-void write_free_text_report() {
-  console::put_char(13);
-  put("未使用テキスト領域 ＝ ");
-  put_ascii(std::to_string(text::free_text_bytes()));
-  put(" バイト");
-  console::new_line();
+
+void install_hooks() {
+  exec::install_hooks();
+  exec::g_hooks.suspended_command_loop = suspended_command_loop;
+  exec::g_hooks.command_loop_depth = command_loop_depth;
+  exec::g_hooks.exit_sequence = exit_sequence;
 }
 
 namespace {
@@ -146,6 +145,12 @@ void reset_state(bool report) {
   console::init_screen();
   // 13. The DOS/V font query, with the graphics subsystem's hooks.
   graphics::install();
+  {
+    // freeze refuses while arrays live in expanded memory.
+    files::FilesHooks h = files::files_hooks();
+    h.ema_in_use = ema::arrays_declared;
+    files::set_files_hooks(h);
+  }
   // 14. Variables and storage.
   arith::init_variables();
   // 15. Run state.
@@ -168,6 +173,7 @@ void reset_state(bool report) {
 // Steps 1 to 17 (the host is started). Returns whether the command tail is
 // not empty.
 bool initialise() {
+  install_hooks();
   const auto& o = host::options();
   const bool quiet = o.quiet;
 
@@ -233,7 +239,7 @@ void start_up(int argc, char** argv) {
   bool have_tail = initialise();
   // 18. Free-text report and prompt, or the command tail as the first line.
   if (!have_tail) {
-    if (!host::options().quiet) write_free_text_report();
+    if (!host::options().quiet) text::write_free_text_report();
     put_ascii("OK ");
     console::new_line();
     run_command_loop(false);

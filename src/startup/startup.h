@@ -5,36 +5,13 @@
 
 #include "core/error.h"
 #include "core/machine.h"
+#include "core/state.h"
 
 namespace tv {
 
-// Direct-mode flag: set while a typed line executes, clear while a program
-// started by `run` or `cont` executes.
-extern bool g_direct_mode;
-// Error trap of `on error goto`: a text position, or 0 for none.
-extern uint16_t g_error_trap;
-// Auto-mode flag and the next automatic line number (owned by `auto`).
-extern bool g_auto_mode;
-extern uint16_t g_auto_line;
+// g_direct_mode, g_error_trap, g_auto_mode and g_auto_line: core/state.h.
 
-// Transfers of control back to the command loop that are not errors. They are
-// thrown and caught only by the command loop, like errors.
-//
-// ToPrompt: the innermost command loop takes over (end of a program, `end`,
-// commands that finish by writing their own "OK "). With write_ok the loop
-// starts a fresh line and writes "OK " first.
-struct ToPrompt {
-  bool write_ok;
-};
-// ToTop: unwind every suspended program to the outermost command loop, then
-// call `then` there (if set). Used by `run`, which cuts the machine stack back
-// to its start-up top before it starts the program.
-struct ToTop {
-  void (*then)();
-};
-// Resume: thrown by `cont` inside a nested command loop; that loop returns to
-// the suspended program, which continues.
-struct Resume {};
+// The transfers of control ToPrompt, ToTop and Resume: core/error.h.
 
 // The program entry: start-up in its fixed order, then the command loop.
 [[noreturn]] void start_up(int argc, char** argv);
@@ -65,7 +42,9 @@ int command_loop_depth();
 // The exit sequence of `system` and of a failed start-up.
 [[noreturn]] void exit_sequence();
 
-// Writes the free text bytes report ("未使用テキスト領域 ＝ n バイト").
-void write_free_text_report();
+// Installs every hook through which a layer calls a higher one: those of
+// the layers below exec/ (exec::install_hooks) and exec's own calls into the
+// command loop. Called first at start-up, and by the unit tests' main.
+void install_hooks();
 
 }  // namespace tv

@@ -6,14 +6,10 @@
 #include "arith/arith.h"
 #include "console/console.h"
 #include "console/graphics_hooks.h"
-#include "exec/exec.h"
-#include "exec/handlers.h"
-#include "files/files.h"
 #include "host/host.h"
 #include "core/tokens.h"
 #include "core/error.h"
 #include "core/machine.h"
-#include "startup/startup.h"
 #include "text/store.h"
 #include "text/text.h"
 #include "core/token_kinds.h"
@@ -31,7 +27,7 @@ bool statement_end(uint16_t p) {
   return t == tok::CR || t == tok::Colon || t == tok::Else;
 }
 void expect_statement_end() {
-  if (!statement_end(exec::tp)) raise(Err::Syntax);
+  if (!statement_end(tp)) raise(Err::Syntax);
 }
 
 // The number of the line that defines the label whose n name bytes are at
@@ -47,15 +43,15 @@ uint16_t label_line(const uint8_t* name, uint8_t n) {
 // tokenizer stores as a label after the commands that take a line reference
 // and as `*` and a variable name elsewhere, or `fn`name). False when none.
 bool range_item(uint16_t& value) {
-  uint16_t p = exec::tp;
+  uint16_t p = tp;
   switch (at(p)) {
     case 0xF0:
       value = 0;
-      exec::tp = uint16_t(p + 1);
+      tp = uint16_t(p + 1);
       return true;
     case 0xF1:
       value = ds16(uint16_t(p + 1));
-      exec::tp = uint16_t(p + 3);
+      tp = uint16_t(p + 3);
       return true;
     case 0xF2:
       raise(Err::BadLineNumber);
@@ -65,14 +61,14 @@ bool range_item(uint16_t& value) {
       [[fallthrough]];
     case 0xF5:
       value = label_line(g_mem + kDataBase + uint16_t(p + 2), at(uint16_t(p + 1)));
-      exec::tp = skip_token(0xF5, uint16_t(p + 1));
+      tp = skip_token(0xF5, uint16_t(p + 1));
       return true;
     case tok::Times: {
       // `*` and a variable name: how the tokenizer stores a label elsewhere.
       if (at(uint16_t(p + 1)) != 0x83) raise(Err::Syntax);
       VarName name = variable_name(uint16_t(p + 1));
       value = label_line(name.bytes, name.len);
-      exec::tp = uint16_t(p + 3 + at(uint16_t(p + 2)));
+      tp = uint16_t(p + 3 + at(uint16_t(p + 2)));
       return true;
     }
     default:
@@ -91,8 +87,8 @@ Range read_range() {
   Range r;
   uint16_t a = 0, b = 0;
   bool has_a = range_item(a);
-  if (at(exec::tp) == tok::Minus) {
-    ++exec::tp;
+  if (at(tp) == tok::Minus) {
+    ++tp;
     r.given = true;
     if (has_a) r.from = a;
     if (range_item(b))
@@ -110,11 +106,11 @@ Range read_range() {
 // Optional integer literal n at the text pointer (auto, renum): false when
 // none; values above 65535 come back as 65536.
 bool number_operand(uint32_t& value) {
-  uint16_t p = exec::tp;
+  uint16_t p = tp;
   switch (at(p)) {
-    case 0xF0: value = 0; exec::tp = uint16_t(p + 1); return true;
-    case 0xF1: value = ds16(uint16_t(p + 1)); exec::tp = uint16_t(p + 3); return true;
-    case 0xF2: value = 65536; exec::tp = skip_token(0xF2, uint16_t(p + 1)); return true;
+    case 0xF0: value = 0; tp = uint16_t(p + 1); return true;
+    case 0xF1: value = ds16(uint16_t(p + 1)); tp = uint16_t(p + 3); return true;
+    case 0xF2: value = 65536; tp = skip_token(0xF2, uint16_t(p + 1)); return true;
     default: return false;
   }
 }
@@ -153,7 +149,7 @@ void list_command(bool printer) {
   if (printer) console::g_out_mask |= console::kToPrinter;
   uint16_t rec = find_line(r.from).rec;
   for (; !is_end(rec) && line_number(rec) <= r.to; rec = link(rec)) {
-    if (exec::break_requested()) break;  // a break stops the listing after a line
+    if (console::g_hooks.break_requested()) break;  // a break stops the listing after a line
     listing_keys();
     console::fresh_line();
     list_line(rec);
@@ -210,9 +206,9 @@ void delete_command() {
   if (is_end(first) || line_number(first) > r.to) raise(Err::Syntax);
   uint16_t after = first;
   while (!is_end(after) && line_number(after) <= r.to) after = link(after);
-  exec::run_state_reset();
-  files::close_all();
-  exec::tracing_off();
+  g_hooks.run_state_reset();
+  g_hooks.close_files();
+  g_hooks.tracing_off();
   g_prog.labels_valid = false;
   g_error_trap = 0;
   uint16_t d = uint16_t(after - first);
@@ -229,7 +225,7 @@ void new_command() {
   expect_statement_end();
   unresolve_text();
   g_prog.labels_valid = false;
-  exec::run_state_reset();
+  g_hooks.run_state_reset();
   g_prog.current_line = 0;
   g_prog.last_stored = 0;
   g_prog.last_indent5 = 8;
@@ -237,23 +233,23 @@ void new_command() {
   ds16(g_prog.start, 0);
   g_prog.end = uint16_t(g_prog.start + 1);
   g_error_trap = 0;
-  files::close_all();
+  g_hooks.close_files();
   arith::default_settings();
-  exec::tracing_off();
+  g_hooks.tracing_off();
   arith::init_variables();
   throw ToPrompt{true};
 }
 
 // ---------------------------------------------------------------------------
 // auto [n].
-uint32_t g_auto_stores = 0;  // store count when the last line was offered
+constexpr uint32_t& g_auto_stores = g_state.auto_stores;  // store count when the last line was offered
 
 void auto_command() {
   uint32_t n = 0;
   bool given = number_operand(n);
   expect_statement_end();
   if (given && (n == 0 || n > 65535)) raise(Err::BadLineNumber);
-  exec::tracing_off();
+  g_hooks.tracing_off();
   if (!given) {
     uint32_t last = 0;
     for (uint16_t rec = first_record(); !is_end(rec); rec = link(rec)) last = line_number(rec);
@@ -277,12 +273,12 @@ struct VarToken {
   uint8_t name_len;
 };
 VarToken read_var_token() {
-  uint16_t p = exec::tp;
+  uint16_t p = tp;
   uint8_t t = at(p);
   if (t < 0x81 || t > 0x86) raise(Err::TypeMismatch);
-  exec::tp = skip_token(t, uint16_t(p + 1));
+  tp = skip_token(t, uint16_t(p + 1));
   VarToken v;
-  v.len = uint16_t(exec::tp - p);
+  v.len = uint16_t(tp - p);
   std::memcpy(v.bytes, g_mem + kDataBase + p, v.len);
   VarName n = variable_name(p);
   v.name_len = n.len;
@@ -314,12 +310,12 @@ void vchg_command() {
   if (g_prog.caches_filled) clear_caches();
   uint16_t from = 0;
   if (range_item(from)) {
-    if (at(exec::tp) != tok::Comma) raise(Err::Syntax);
-    ++exec::tp;
+    if (at(tp) != tok::Comma) raise(Err::Syntax);
+    ++tp;
   }
   const VarToken a = read_var_token();
-  if (at(exec::tp) != tok::Comma && at(exec::tp) != tok::To) raise(Err::Syntax);
-  ++exec::tp;
+  if (at(tp) != tok::Comma && at(tp) != tok::To) raise(Err::Syntax);
+  ++tp;
   const VarToken b = read_var_token();
   expect_statement_end();
   if ((a.bytes[0] & 1) != (b.bytes[0] & 1)) raise(Err::TypeMismatch);
@@ -369,13 +365,13 @@ void vchg_command() {
     ds16(out, 0);
     g_prog.end = uint16_t(out + 1);
   }
-  exec::g_cont_point = 0;
+  g_state.cont_point = 0;
   unresolve_text();
   g_prog.labels_valid = false;
-  exec::tracing_off();
+  g_hooks.tracing_off();
   arith::init_variables();
-  exec::run_state_reset();
-  files::close_all();
+  g_hooks.run_state_reset();
+  g_hooks.close_files();
   throw ToPrompt{true};
 }
 
@@ -384,8 +380,8 @@ void vchg_command() {
 void renum_command() {
   uint32_t first = 10, old = 0;
   number_operand(first);
-  if (at(exec::tp) == tok::Comma) {
-    ++exec::tp;
+  if (at(tp) == tok::Comma) {
+    ++tp;
     if (!number_operand(old)) raise(Err::Syntax);
   }
   expect_statement_end();
@@ -469,14 +465,14 @@ LineRange read_line_range() {
 }
 
 bool listing_step() {
-  if (exec::break_requested()) return false;
+  if (console::g_hooks.break_requested()) return false;
   listing_keys();
   return true;
 }
 
 }  // namespace tv::text
 
-namespace tv::exec {
+namespace tv::text {
 
 void stmt_list() { text::list_command(false); }
 void stmt_llist() { text::list_command(true); }
@@ -490,4 +486,4 @@ void stmt_new() { text::new_command(); }
 void stmt_vchg() { text::vchg_command(); }
 void stmt_auto() { text::auto_command(); }
 
-}  // namespace tv::exec
+}  // namespace tv::text

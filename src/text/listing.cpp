@@ -6,11 +6,13 @@
 // writer holds back one trailing space, so that a following `,`, `;`, `:`,
 // `=` or `..` can take it back and the end of the line can drop it.
 #include <cstdio>
+#include <string>
 
 #include "arith/arith.h"
 #include "arith/vars.h"
 #include "console/console.h"
-#include "funcs/decimal.h"
+#include "host/host.h"
+#include "arith/decimal.h"
 #include "core/tokens.h"
 #include "core/machine.h"
 #include "text/store.h"
@@ -108,9 +110,9 @@ uint32_t write_literal(Writer& w, const Reader& r, uint32_t p, char first = 0) {
       // The literal is an integer Number in place: header and payload.
       uint16_t saved = h;
       ds16(uint16_t(p + 1), uint16_t(len));
-      funcs::digits_of(arith::ds(uint16_t(p + 1)));
+      arith::digits_of(arith::ds(uint16_t(p + 1)));
       ds16(uint16_t(p + 1), saved);
-      digits = reinterpret_cast<const char*>(g_mem + funcs::kConvBuf + 1);
+      digits = reinterpret_cast<const char*>(g_mem + arith::kConvBuf + 1);
     }
   }
   if (first) {
@@ -379,6 +381,14 @@ uint32_t listing_columns(uint16_t rec) {
   g_lead = false;
   detokenize(rec, ds16(rec), count_cells);
   return g_cells;
+}
+
+void write_free_text_report() {
+  console::put_char(13);
+  console::put_text(host::sj("未使用テキスト領域 ＝ "));
+  console::put_text(std::to_string(free_text_bytes()));
+  console::put_text(host::sj(" バイト"));
+  console::new_line();
 }
 
 }  // namespace tv::text

@@ -10,13 +10,12 @@
 
 namespace tv::text {
 
-ProgramState g_prog{};
 
 namespace {
 
 constexpr uint16_t kEmptyRecord = 6; // a header and the carriage return: "delete"
 constexpr uint8_t kTableEnd = 0xFF;
-uint32_t g_stores = 0;
+constexpr uint32_t& g_stores = g_state.stores;
 
 // Calls f(tok, p) for every token of every stored line, p being the token's
 // position. Comment text is not scanned: a comment ends its line's walk.

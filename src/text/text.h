@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "core/error.h"
+#include "core/state.h"
+#include "core/token_kinds.h"
+
 namespace tv::text {
 
 // ---------------------------------------------------------------------------
@@ -24,9 +28,15 @@ struct Tokenized {
 // (kMachineStack), which only a line of pathological punctuation reaches.
 Tokenized tokenize();
 
-// Given a token byte and the position after it, the position after the whole
-// token. Raises the syntax error for 0xF3 and 0xF7 to 0xFF.
-uint16_t skip_token(uint8_t tok, uint16_t after);
+// Tokenizes n bytes of text at the linear address src as the body of a typed
+// direct line (no line number, no label definition) into the data-segment
+// area dst of room bytes. Returns the number of token bytes written, the
+// carriage return included. too_long is raised when the tokens do not fit.
+// The input line buffer and the line token buffer are used as work space.
+uint16_t tokenize_text(uint32_t src, uint32_t n, uint16_t dst, uint32_t room, Err too_long);
+
+// Stepping over a token (core/token_kinds.h).
+using tv::skip_token;
 
 enum class Table : uint8_t { A, B, C, D };
 // The first written form of a keyword code (what `list` shows), or nullptr.
@@ -34,18 +44,9 @@ const char* keyword_text(Table t, uint8_t code);
 
 // ---------------------------------------------------------------------------
 // Program store.
-struct ProgramState {
-  uint16_t start;            // where line searches begin (normally the program area)
-  uint16_t end;              // one byte after the end marker's first byte
-  bool refs_resolved;        // a line reference or label has been rewritten
-  bool vars_bound;           // variable references hold table references
-  bool caches_filled;        // some cache field holds a value
-  bool labels_valid;         // the label table is valid
-  uint16_t current_line;     // last line stored, edited, or named by an error or break
-  uint16_t last_stored;      // last stored line number (for `auto`)
-  uint16_t last_indent5;     // its indentation plus 5
-};
-extern ProgramState g_prog;
+// The program store's bookkeeping (ProgramState, in core/state.h).
+using tv::ProgramState;
+inline constexpr ProgramState& g_prog = g_state.prog;
 
 // Empty program: the end marker at the start of the program area, the label
 // table invalid, every flag clear.
@@ -140,4 +141,33 @@ void unresolve_text();        // unbind variables, unresolve references, clear c
 
 namespace tv::text {
 inline uint16_t free_text_bytes() { return uint16_t(kTextAreaEnd - g_prog.end); }
+// ---------------------------------------------------------------------------
+// Calls of this layer (and of files/) into higher ones, installed at
+// start-up (see install_hooks in startup.h) and called without a null check.
+struct Hooks {
+  // The run-state reset of the run control (exec/): empty stacks, no
+  // continuation point.
+  void (*run_state_reset)() = nullptr;
+  // Tracing off (`tron` ends: storing a line, `load`, `new`, `auto`).
+  void (*tracing_off)() = nullptr;
+  // Closes every data file (files/).
+  void (*close_files)() = nullptr;
+};
+inline Hooks g_hooks;
+
+// Writes the free text bytes report ("未使用テキスト領域 ＝ n バイト").
+void write_free_text_report();
+
+// ---------------------------------------------------------------------------
+// Statements of this folder (entered with the text pointer after their
+// first token; routed by exec/dispatch.cpp).
+void stmt_list();
+void stmt_llist();
+void stmt_edit();
+void stmt_delete();
+void stmt_renum();
+void stmt_new();
+void stmt_vchg();
+void stmt_auto();
+
 }  // namespace tv::text

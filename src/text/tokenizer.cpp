@@ -10,11 +10,10 @@
 // "一行の長さが制限を超えました".
 #include <array>
 
-#include "funcs/digits.h"
+#include "arith/digits.h"
 #include "core/tokens.h"
 #include "core/error.h"
 #include "core/machine.h"
-#include "startup/startup.h"
 #include "text/keywords.h"
 #include "text/text.h"
 #include "core/token_kinds.h"
@@ -363,7 +362,7 @@ class Tokenizer {
     uint32_t words = ((k * 13607) >> 16) + 1;  // at least log2(10^k) / 16 rounded up
     if (words > kMaxLiteralWords) words = kMaxLiteralWords;
     room(3 + 2 * words);
-    in_ = funcs::digits_to_integer(in_, uint16_t(out_ + 1), leading_one);
+    in_ = arith::digits_to_integer(in_, uint16_t(out_ + 1), leading_one);
     uint16_t len = ds16(uint16_t(out_ + 1)) & 0x3FF;
     if (len == 0) {
       ds8(out_, 0xF0);
@@ -453,44 +452,21 @@ Tokenized tokenize() {
   return r;
 }
 
-uint16_t skip_token(uint8_t tok, uint16_t after) {
-  switch (kTokKind[tok]) {
-    case TokKind::Bare:
-      return after;
-    case TokKind::Code:
-      return uint16_t(after + 1);
-    case TokKind::Cache:
-    case TokKind::Word:
-      return uint16_t(after + 2);
-    case TokKind::ElseIf:
-      return uint16_t(after + 5);
-    case TokKind::Quote:
-      // A string never holds a carriage return, so the scan stops at one.
-      for (uint32_t i = 0; i < 0x10000; ++i, ++after) {
-        uint8_t b = ds8(after);
-        if (b == '"') return uint16_t(after + 1);
-        if (b == tok::CR) return after;
-      }
-      return after;
-    case TokKind::Prefix:
-      return uint16_t(after + (prefix_has_cache(ds8(after)) ? 3 : 1));
-    case TokKind::Name:
-      return uint16_t(after + 1 + ds8(after));
-    case TokKind::Rem: {
-      uint16_t target = ds16(after);
-      if (target) return target;
-      after = uint16_t(after + 2);
-      for (uint32_t i = 0; i < 0x10000 && ds8(after) != tok::CR; ++i) ++after;
-      return after;
-    }
-    case TokKind::Long:
-      return uint16_t(after + 2 + 2 * (ds16(after) & 0x3FF));
-    case TokKind::Label:
-      return uint16_t(after + 1 + ds8(after) + 2);
-    case TokKind::Bad:
-      break;
-  }
-  raise(Err::Syntax);
+uint16_t tokenize_text(uint32_t src, uint32_t n, uint16_t dst, uint32_t room, Err too_long) {
+  // A ":" in front keeps a leading digit from being taken for a line number.
+  if (n + 2 > kInputMax) raise(too_long);
+  mem_move(kDataBase + kInputText + 1, src, n);
+  ds8(kInputText, ':');
+  ds8(uint16_t(kInputText + 1 + n), 0x0D);
+  ds16(kInputBuf, uint16_t(n + 2));
+  bool direct = g_direct_mode;
+  Tokenized t = tokenize();
+  g_direct_mode = direct;
+  // The line token buffer: a zero word, the ":" and the tokens.
+  uint32_t len = uint32_t(t.length) - 3;
+  if (len > room) raise(too_long);
+  mem_move(kDataBase + dst, kDataBase + kLineTokBuf + 3, len);
+  return uint16_t(len);
 }
 
 }  // namespace tv::text

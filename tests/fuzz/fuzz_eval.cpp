@@ -11,7 +11,7 @@
 #include "arith/eval.h"
 #include "core/machine.h"
 #include "exec/exec.h"
-#include "funcs/decimal.h"
+#include "arith/decimal.h"
 #include "harness.h"
 
 namespace {
@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 2: arith::eval_small_arg(); break;
       case 3: arith::eval_signed_small_arg(); break;
     }
-    if (arith::g_top < before) funcs::print_form(arith::top_addr(), sink);
+    if (arith::g_top < before) arith::print_form(arith::top_addr(), sink);
   });
   return 0;
 }

@@ -74,3 +74,16 @@ print isqrt(9)\e[D\e[D\e[D\x1c
 OK 
  3 
 OK 
+
+=== in graphics mode help does nothing (no key is awaited)
+args: -q
+--- input
+screen
+help "gcd"
+print 1
+--- output
+OK 
+OK 
+OK 
+ 1 
+OK 

@@ -108,3 +108,26 @@ a$=get (0.5,0)-(3,3)
 --- output
 OK 
 パラメータが不適当です 
+
+=== gload without a name: the chooser of picture files; Esc leaves it
+args: -q
+--- input
+console *,*,0: pset (3,3),5: gsave "a"
+gload
+
+print dot(3,3)
+gload
+\e
+print 1
+--- output
+OK 
+OK 
+A           15 <RET>：選択	<ESC>：中止
+gload "A.TQP"
+OK 
+ 5 
+OK 
+A           15 <RET>：選択	<ESC>：中止
+OK 
+ 1 
+OK 

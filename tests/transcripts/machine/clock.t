@@ -75,3 +75,23 @@ clr time: repeat: t=time1000: until t>1100: print t<1500; "|"; time$; "|"; date$
 OK 
  1 |  0:00:01| 2026/ 3/ 6/  0:00:00
 OK 
+
+=== TELVAR_CLOCK takes only the exact form YYYY-MM-DDTHH:MM:SS; any other is ignored
+args: -q
+env: TELVAR_CLOCK=2026-3-5T9:7:3
+--- input
+print date$=" 2026/ 3/ 5/  9:07:03"
+--- output
+OK 
+ 0 
+OK 
+
+=== TELVAR_CLOCK with a leading space or a sign is not the exact form either
+args: -q
+env: TELVAR_CLOCK=2026-03-05T+9:07:03
+--- input
+print date$=" 2026/ 3/ 5/  9:07:03"
+--- output
+OK 
+ 0 
+OK 

@@ -8,7 +8,7 @@
 
 #include "arith/eval.h"
 #include "arith/num_support.h"
-#include "values/fixture.h"
+#include "exec/fixture.h"
 
 namespace fastpath_test {
 
@@ -175,7 +175,7 @@ TEST_F(FastPaths, CapacityOfLongVariables) {
 
 TEST_F(FastPaths, OtherTypesAndOperatorsAsTheGeneralWay) {
   const char* setup[] = {"x=1.25", "x=2//3", "x=\"ab\"", "x=1+2#i", "x=pack(1,2)", "x=_x", "x=0", "x=-7",
-                         "x=" "123456789012345678901234567890"};
+                         "x=123456789012345678901234567890"};
   const char* ops[] = {"+", "-", "*", "/", "\\", "@", "//", "^", "=", "<>", "<", "<=", ">", ">=", " and ", " or "};
   for (const char* s : setup)
     for (const char* y : {"y=3", "y=\"cd\"", "y=0", "y=-2", "y=0.5"}) {

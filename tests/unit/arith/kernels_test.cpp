@@ -268,6 +268,23 @@ TEST_F(Kernels, SquareAgainstGmp) {
   mpz_mul(want.v, a.v, a.v);
   mpz_tdiv_q_2exp(want.v, want.v, 64);
   EXPECT_EQ(get(A).str(), want.str());
+  // Short operands, integer and real, at points that keep some words of the
+  // square or none.
+  for (int point : {1, 2, 4})
+    for (int l : {1, 2, 3})
+      for (int real = 0; real < 2; ++real) {
+        tv::arith::set_point(point);
+        Z x = rng.of_words(l, rng.g() & 1);
+        put(A, x, real ? kReal : 0);
+        k_sqr(A);
+        Z w;
+        mpz_mul(w.v, x.v, x.v);
+        if (real) mpz_tdiv_q_2exp(w.v, w.v, mp_bitcnt_t(16 * point));
+        EXPECT_EQ(get(A).str(), w.str()) << point << " " << l << " " << real;
+        EXPECT_TRUE(normalised(A));
+        EXPECT_EQ(tv::rd16(A) & kReal, mpz_sgn(w.v) && real ? kReal : 0);
+      }
+  tv::arith::set_point(4);
 }
 
 // Euclidean quotient and remainder: 0 <= r < |d| and a = q d + r.
@@ -293,6 +310,56 @@ TEST_F(Kernels, DivideEuclideanSigns) {
     EXPECT_EQ(get(rem_slot()).str(), Z(c.r).str()) << c.a << " @ " << c.d;
     EXPECT_TRUE(normalised(A));
   }
+}
+
+// Factors of one and two limbs (up to 8 words) are multiplied without a
+// call: every length pair and sign, reals among them.
+TEST_F(Kernels, MultiplyShortOperandsAgainstGmp) {
+  for (int round = 0; round < 12; ++round)
+    for (int la = 1; la <= 9; ++la)
+      for (int lb = 1; lb <= 9; ++lb) {
+        Z a = rng.of_words(la, rng.g() & 1), b = rng.of_words(lb, rng.g() & 1);
+        if (round == 1) {  // all ones
+          mpz_ui_pow_ui(a.v, 2, mp_bitcnt_t(16 * la));
+          mpz_sub_ui(a.v, a.v, 1);
+          mpz_ui_pow_ui(b.v, 2, mp_bitcnt_t(16 * lb));
+          mpz_sub_ui(b.v, b.v, 1);
+        }
+        bool real = round >= 10;
+        put(A, a, real ? kReal : 0);
+        put(B, b);
+        k_mul(A, B);
+        Z want;
+        mpz_mul(want.v, a.v, b.v);
+        ASSERT_EQ(get(A).str(), want.str()) << la << " " << lb << " " << round;
+        EXPECT_TRUE(normalised(A));
+        if (real && mpz_sgn(want.v)) {
+          EXPECT_EQ(tv::rd16(A) & kReal, kReal);
+        }
+      }
+}
+
+// Dividends and divisors of one and two limbs (up to 8 words) take the
+// processor's division: every length pair and sign, with exact quotients,
+// equal operands and a divisor above the dividend among them.
+TEST_F(Kernels, DivideShortOperandsAgainstGmp) {
+  for (int round = 0; round < 12; ++round)
+    for (int la = 1; la <= 9; ++la)
+      for (int lb = 1; lb <= 9; ++lb) {
+        Z a = rng.of_words(la, rng.g() & 1), d = rng.of_words(lb, rng.g() & 1);
+        if (round == 1 && la >= lb) mpz_mul(a.v, d.v, rng.of_words(1 + (la - lb) / 2).v);
+        if (round == 2) mpz_set(a.v, d.v);
+        if (a.words() > 540) continue;
+        put(A, a);
+        put(B, d);
+        k_divrem(A, B);
+        Z q, r;
+        euclid(a, d, q, r);
+        ASSERT_EQ(get(A).str(), q.str()) << la << " " << lb << " " << round;
+        ASSERT_EQ(get(rem_slot()).str(), r.str()) << la << " " << lb << " " << round;
+        EXPECT_TRUE(normalised(A));
+        EXPECT_TRUE(normalised(rem_slot()));
+      }
 }
 
 TEST_F(Kernels, DivideAgainstGmp) {

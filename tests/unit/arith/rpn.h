@@ -7,7 +7,7 @@
 #include <string>
 
 #include "arith/num_support.h"
-#include "funcs/decimal.h"
+#include "arith/decimal.h"
 
 namespace tvtest {
 
@@ -61,7 +61,7 @@ inline std::string top_text() {
   Addr t = top_addr();
   Addr c = push();
   copy_number(c, t);
-  tv::funcs::str_top();
+  tv::arith::str_top();
   uint16_t h = hdr(c);
   int n = 2 * len_of(h) - ((h & 0x8000) ? 1 : 0);
   std::string s;

@@ -140,6 +140,46 @@ TEST_F(CpuTest, TheBreakHookStopsARunawayRoutine) {
   EXPECT_EQ(polls, 3);
 }
 
+// A repeated string instruction is one instruction however many elements it
+// moves: a loop of them must still meet the limit and the break hook within
+// a bounded amount of work, not after billions of stores.
+TEST_F(CpuTest, RepeatedStringInstructionsMeetTheLimitAndTheBreak) {
+  // mov ax, 9000h ; mov es, ax ; next: mov cx, 0FFFFh ; rep stosw ; inc bx ; jmp next
+  const std::vector<uint8_t> code = {0xB8, 0x00, 0x90, 0x8E, 0xC0, 0xB9, 0xFF,
+                                     0xFF, 0xF3, 0xAB, 0x43, 0xEB, 0xF8};
+  cpu::Regs r = regs();
+  EXPECT_EQ(run(code, r, 30000), cpu::End::Limit);
+  EXPECT_LE(r.bx, 2);  // stopped within the first few repetitions
+  // The access limit is four accesses per allowed instruction: 100
+  // instructions allow 400 stores, so the first rep stosw is cut short.
+  r = regs();
+  EXPECT_EQ(run(code, r, 100), cpu::End::Limit);
+  EXPECT_EQ(r.bx, 0);
+  r = regs();
+  static int polls;
+  polls = 0;
+  auto stop = []() { return ++polls == 2; };
+  EXPECT_EQ(run(code, r, 100000000, nullptr, stop), cpu::End::Break);
+  EXPECT_LE(r.bx, 2);
+  // The same with 32-bit counts: mov ecx, 0FFFFFFFFh ; rep stosb with 32-bit addresses ; retf
+  r = regs();
+  EXPECT_EQ(run({0x66, 0xB9, 0xFF, 0xFF, 0xFF, 0xFF, 0xF3, 0x67, 0xAA, 0xCB}, r, 30000), cpu::End::Limit);
+}
+
+// A routine that loops on a served interrupt which waits (a key read) must
+// see the break as soon as the interrupt returns, not 65,536 instructions
+// (as many waits) later.
+TEST_F(CpuTest, TheBreakIsSeenAfterEveryServedInterrupt) {
+  static int served;
+  served = 0;
+  auto service = [](uint8_t, cpu::Regs&) { return ++served > 0; };
+  auto stop = []() { return served >= 1; };
+  cpu::Regs r = regs();
+  // next: mov ah, 0 ; int 16h ; jmp next
+  EXPECT_EQ(run({0xB4, 0x00, 0xCD, 0x16, 0xEB, 0xFA}, r, 100000000, service, stop), cpu::End::Break);
+  EXPECT_EQ(served, 1);
+}
+
 TEST_F(CpuTest, ServedInterruptsSeeAndChangeTheRegisters) {
   cpu::Regs r = regs();
   static uint16_t seen_ax;

@@ -7,29 +7,7 @@
 #include "console/console.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
-#include "startup/startup.h"
 #include "text/text.h"
-
-namespace tv::arith {
-
-uint16_t tokenize_text(Addr src, uint32_t n, uint16_t dst, uint32_t room, Err too_long) {
-  // A ":" in front keeps a leading digit from being taken for a line number.
-  if (n + 2 > kInputMax) raise(too_long);
-  mem_move(ds(uint16_t(kInputText + 1)), src, n);
-  ds8(kInputText, ':');
-  ds8(uint16_t(kInputText + 1 + n), 0x0D);
-  ds16(kInputBuf, uint16_t(n + 2));
-  bool direct = g_direct_mode;
-  text::Tokenized t = text::tokenize();
-  g_direct_mode = direct;
-  // The line token buffer: a zero word, the ":" and the tokens.
-  uint32_t len = uint32_t(t.length) - 3;
-  if (len > room) raise(too_long);
-  mem_move(ds(dst), ds(uint16_t(kLineTokBuf + 3)), len);
-  return uint16_t(len);
-}
-
-}  // namespace tv::arith
 
 namespace tv::exec {
 
@@ -67,7 +45,7 @@ uint16_t ask(uint16_t stmt, uint16_t prompt, uint16_t prompt_end) {
 }
 
 void input_miss() {
-  put_cp932("入力ミスです。もう一度");
+  console::put_utf8("入力ミスです。もう一度");
   console::new_line();
 }
 
@@ -126,7 +104,7 @@ bool input_statement(bool strinput) {
     // The answer's tokens in an entry of their own, bound like a typed line.
     Addr entry = push();
     uint16_t at = uint16_t(entry - kDataBase);
-    uint16_t len = tokenize_text(ds(a), uint16_t(end - a), at, kEntryBytes, Err::LineTooLong);
+    uint16_t len = text::tokenize_text(ds(a), uint16_t(end - a), at, kEntryBytes, Err::LineTooLong);
     bind_line(at, uint16_t(at + len));
     uint16_t ans = at;
     bool ok = true;

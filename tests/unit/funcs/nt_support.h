@@ -10,6 +10,7 @@
 #include "arith/poly.h"
 #include "arith/rpn.h"
 #include "funcs/constants.h"
+#include "funcs/dispatch.h"
 #include "funcs/numtheory.h"
 #include "funcs/utility.h"
 
@@ -42,7 +43,7 @@ inline void run_nt(const std::string& prog) {
       tv::arith::write_x(tv::arith::push());
     } else if (t.rfind("mod=", 0) == 0) {
       push_int(t.substr(4));
-      tv::arith::set_modulus(tv::arith::top_addr());
+      tv::funcs::set_modulus(tv::arith::top_addr());
       tv::arith::drop();
     } else if (t.rfind("poly", 0) == 0 && t.size() > 4 && isdigit(uint8_t(t[4]))) {
       tv::funcs::poly_n(std::stoi(t.substr(4)));

@@ -1,22 +1,16 @@
 // Decimal conversion and the text forms of values.
-#include "funcs/decimal.h"
+#include "arith/decimal.h"
 
 #include <cstring>
 
 #include "arith/limbs.h"
 #include "core/error.h"
 
-namespace tv::funcs {
+namespace tv::arith {
 
-using arith::Addr;
-using arith::hdr;
-using arith::len_of;
-using arith::type_of;
-using arith::detail::limb;
-namespace mpn = arith::mpn;
+using detail::limb;
 
-OutChars g_out;
-Using g_using;
+
 
 void reset_out_chars() { g_out = OutChars{}; }
 
@@ -493,4 +487,4 @@ void write_small(uint16_t v, PutChar put) {
   write_u16(v, o);
 }
 
-}  // namespace tv::funcs
+}  // namespace tv::arith

@@ -12,8 +12,8 @@ namespace tv::arith {
 namespace {
 // Data pointer: a position in the program text (0: the program start) and
 // whether it lies inside the item list of a data statement.
-uint16_t g_data_ptr = 0;
-bool g_in_data = false;
+constexpr uint16_t& g_data_ptr = g_state.data_ptr;
+constexpr bool& g_in_data = g_state.in_data;
 }  // namespace
 
 void data_reset() {

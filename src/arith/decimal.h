@@ -10,8 +10,9 @@
 #include <cstdint>
 
 #include "arith/arith.h"
+#include "core/state.h"
 
-namespace tv::funcs {
+namespace tv::arith {
 
 inline constexpr uint32_t kConvBuf = linear(kSegConvBuf, 0);
 inline constexpr uint32_t kConvBufBytes = 4096;
@@ -20,12 +21,9 @@ inline constexpr uint32_t kConvBufBytes = 4096;
 // of a non-negative number; 0 leaves the cell empty), the number terminator
 // (written after each number by the print form; 0 writes nothing) and the
 // letter of the polynomial variable.
-struct OutChars {
-  uint8_t plus = ' ';
-  uint8_t term = ' ';
-  uint8_t letter = 'X';
-};
-extern OutChars g_out;
+// Output characters (OutChars, in core/state.h).
+using tv::OutChars;
+inline constexpr OutChars& g_out = g_state.out;
 // Start-up and interpreter-reset values of the output characters.
 void reset_out_chars();
 
@@ -33,13 +31,9 @@ void reset_out_chars();
 // cell, absent when has_m is false) and n (fraction digits). While `on` the
 // print form lays integers and reals out in the using form and writes no
 // terminator.
-struct Using {
-  bool on = false;
-  bool has_m = false;
-  uint16_t m = 0;
-  uint16_t n = 0;
-};
-extern Using g_using;
+// The using clause of print (Using, in core/state.h).
+using tv::Using;
+inline constexpr Using& g_using = g_state.using_clause;
 
 // Digits of the magnitude of the integer or real at a, without sign, into
 // the conversion buffer after its sign cell (offset 1), closed by a NUL.
@@ -65,4 +59,4 @@ void alen_top();
 // Decimal digits of a 16-bit value without leading zeros, through put.
 void write_small(uint16_t v, PutChar put);
 
-}  // namespace tv::funcs
+}  // namespace tv::arith

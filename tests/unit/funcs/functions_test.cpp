@@ -3,7 +3,7 @@
 // pi(, powers through exp and log, all against MPFR; and the error table.
 #include <vector>
 
-#include "transc/support.h"
+#include "funcs/transc_support.h"
 
 namespace tvtest {
 namespace {

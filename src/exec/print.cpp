@@ -8,34 +8,32 @@
 #include "console/console.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
-#include "funcs/decimal.h"
+#include "arith/decimal.h"
 #include "host/host.h"
 
 namespace tv::arith {
-
-void put_cp932(const char* utf8) { console::put_text(host::sj(utf8)); }
 
 namespace {
 void put_number(uint32_t v) { console::put_text(std::to_string(v)); }
 }  // namespace
 
 void word_report() {
-  put_cp932("長変数のワード数は ");
+  console::put_utf8("長変数のワード数は ");
   put_number(g_set.word);
-  put_cp932(" (内部計算のワード数は 540)");
+  console::put_utf8(" (内部計算のワード数は 540)");
   console::new_line();
 }
 
 void point_report() {
   if (g_set.school) {
-    put_cp932("小数部の表示桁数は ");
+    console::put_utf8("小数部の表示桁数は ");
     put_number(g_set.school_digits);
   } else {
-    put_cp932("小数部のワード数は ");
+    console::put_utf8("小数部のワード数は ");
     put_number(g_set.point);
-    put_cp932(" (10進での表示桁数は ");
+    console::put_utf8(" (10進での表示桁数は ");
     put_number(g_set.frac_digits);
-    put_cp932(")");
+    console::put_utf8(")");
   }
   console::new_line();
 }
@@ -53,7 +51,7 @@ void put_char(uint8_t c) { console::put_char(c); }
 
 // using( m , n ) , : the layout of the numbers that follow.
 void using_clause() {
-  funcs::Using u{};
+  arith::Using u{};
   u.on = true;
   uint8_t t = ds8(tp);
   if (t != tok::Comma && t != ')') {
@@ -75,7 +73,7 @@ void using_clause() {
   if (ds8(tp) != ')' || ds8(uint16_t(tp + 1)) != tok::Comma) raise(Err::Syntax);
   tp = uint16_t(tp + 2);
   if (u.m > 2720 || u.n > 2720 || uint32_t(u.m) + u.n > 2720) raise(Err::BadParam);
-  funcs::g_using = u;
+  arith::g_using = u;
 }
 
 // tab( n ): to column |n|; spaces for a positive n, a cursor move for a
@@ -141,7 +139,7 @@ void print_list() {
       point_report();
     } else {
       eval();
-      funcs::print_form(top_addr(), put_char);
+      arith::print_form(top_addr(), put_char);
       drop();
     }
     line_end = true;
@@ -175,11 +173,11 @@ void print_statement(bool lprint) {
     return;
   }
   uint8_t saved_mask = console::g_out_mask;
-  funcs::Using saved_using = funcs::g_using;
+  arith::Using saved_using = arith::g_using;
   console::g_out_mask = lprint ? console::g_lprint_mask : console::g_print_mask;
-  funcs::g_using.on = false;
+  arith::g_using.on = false;
   print_list();
-  funcs::g_using = saved_using;
+  arith::g_using = saved_using;
   console::g_out_mask = saved_mask;
 }
 
@@ -187,38 +185,16 @@ void print_statement(bool lprint) {
 
 void stmt_print() { print_statement(false); }
 
-}  // namespace tv::exec
-
-namespace tv::arith {
-
 void print_items(uint8_t mask) {
   uint8_t saved_mask = console::g_out_mask;
-  funcs::Using saved_using = funcs::g_using;
+  arith::Using saved_using = arith::g_using;
   console::g_out_mask = mask;
-  funcs::g_using.on = false;
+  arith::g_using.on = false;
   exec::print_list();
-  funcs::g_using = saved_using;
+  arith::g_using = saved_using;
   console::g_out_mask = saved_mask;
 }
-
-}  // namespace tv::arith
-
-namespace tv::exec {
 
 void stmt_lprint() { print_statement(true); }
 
 }  // namespace tv::exec
-
-namespace tv::arith {
-
-void print_items_to(uint8_t mask) {
-  uint8_t saved_mask = console::g_out_mask;
-  funcs::Using saved_using = funcs::g_using;
-  console::g_out_mask = mask;
-  funcs::g_using.on = false;
-  exec::print_list();
-  funcs::g_using = saved_using;
-  console::g_out_mask = saved_mask;
-}
-
-}  // namespace tv::arith

@@ -3,7 +3,7 @@
 // identities and the random generator's first values.
 #include <gmp.h>
 
-#include "numtheory/nt_support.h"
+#include "funcs/nt_support.h"
 
 namespace tvtest {
 namespace {

@@ -1,7 +1,7 @@
 // Function results and error entries by table: the documented edge cases of
 // the polynomial operators, the number-theory functions, the utility and bit
 // functions and the polynomial functions.
-#include "numtheory/nt_support.h"
+#include "funcs/nt_support.h"
 
 namespace tvtest {
 namespace {

@@ -12,7 +12,7 @@
 #include "files/files.h"
 #include "files/program_image.h"
 #include "host/host.h"
-#include "programs_util.h"
+#include "text/programs_util.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include "exec/exec.h"
 #include "exec/handlers.h"
 #include "files/files.h"
-#include "startup/startup.h"
 #include "text/text.h"
 
 namespace tv::exec {
@@ -316,7 +315,7 @@ void stmt_eval() {
     return;
   }
   uint16_t e = uint16_t(s - kDataBase);
-  uint16_t len = tokenize_text(s + 2, n, uint16_t(e + 2), kEntryBytes - 6, Err::BadParam);
+  uint16_t len = text::tokenize_text(s + 2, n, uint16_t(e + 2), kEntryBytes - 6, Err::BadParam);
   uint16_t end = uint16_t(e + 2 + len - 1);  // the carriage return
   ds8(end, tok::Colon);
   ds8(uint16_t(end + 1), 0xBD);

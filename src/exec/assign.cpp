@@ -4,6 +4,7 @@
 
 #include "core/tokens.h"
 #include "arith/eval.h"
+#include "arith/poly.h"
 #include "arith/values.h"
 #include "arith/vars.h"
 #include "exec/exec.h"

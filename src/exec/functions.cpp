@@ -1,23 +1,22 @@
-// The function dispatcher: both dispatch tables, the argument helpers, and
-// the handlers of the conversions and of the keywords that are not values.
-#include "funcs/dispatch.h"
+// The function dispatcher: the dispatch tables of the two function-token
+// families (0x80 and 0xB2 followed by a code byte). They sit in exec/, above
+// every folder that defines functions, so that each route names its handler
+// in the handler's own folder; the evaluator reaches them through its hooks
+// (arith/arith.h), installed by exec/hooks.cpp.
+#include "exec/exec.h"
 
 #include "arith/eval.h"
-#include "arith/values.h"
-#include "arith/vars.h"
-#include "exec/exec.h"
-#include "funcs/decimal.h"
-#include "funcs/machine.h"
+#include "console/console.h"
 #include "core/dispatch_table.h"
 #include "core/error.h"
-#include "ema/ema.h"
 #include "core/tokens.h"
-#include "startup/startup.h"
+#include "ema/ema.h"
+#include "funcs/dispatch.h"
+#include "funcs/machine.h"
 
-namespace tv::funcs {
+namespace tv::exec {
 
-using arith::Addr;
-using exec::tp;
+using namespace tv::funcs;
 
 namespace {
 
@@ -92,12 +91,12 @@ constexpr Route<Handler> kRoutesFirst[] = {
     {tok::c::ConstE, fn_e},
     {tok::c::ConstEps, fn_eps},
     {tok::c::ConstEuler, fn_euler},
-    {tok::c::InputStr, fn_input_str},
+    {tok::c::InputStr, console::fn_input_str},
     {tok::c::Besselj, fn_besselj},
     {tok::c::Besseli, fn_besseli},
     {tok::c::Pi, fn_pi_times},
     {tok::c::Ema, ema::fn_ema},
-    {tok::c::Inkey, fn_inkey},
+    {tok::c::Inkey, console::fn_inkey},
     {tok::c::Cvr, fn_cvr},
     {tok::c::Encode, fn_encode},
     {tok::c::Decode, fn_decode},
@@ -118,8 +117,8 @@ constexpr Route<Handler> kRoutesSecond[] = {
     {tok::d::Find2, fn_find2},
     {tok::d::Num, fn_num},
     {tok::d::Den, fn_den},
-    {tok::d::Posx, fn_posx},
-    {tok::d::Posy, fn_posy},
+    {tok::d::Posx, console::fn_posx},
+    {tok::d::Posy, console::fn_posy},
     {tok::d::Hex, fn_hex},
     {tok::d::Upper, fn_upper},
     {tok::d::Lower, fn_lower},
@@ -150,8 +149,8 @@ constexpr Route<Handler> kRoutesSecond[] = {
     {tok::d::Lcm, fn_lcm},
     {tok::d::Getenv, fn_getenv},
     {tok::d::Modsqrt, fn_modsqrt},
-    {tok::d::ConstUp, fn_key_up},
-    {tok::d::ConstDown, fn_key_down},
+    {tok::d::ConstUp, console::fn_key_up},
+    {tok::d::ConstDown, console::fn_key_down},
     {tok::d::Bitor, fn_bitor},
     {tok::d::Bitand, fn_bitand},
     {tok::d::Bitxor, fn_bitxor},
@@ -159,8 +158,8 @@ constexpr Route<Handler> kRoutesSecond[] = {
     {tok::d::Bitreset, fn_bitreset},
     {tok::d::Bitreverse, fn_bitreverse},
     {tok::d::Bitcount, fn_bitcount},
-    {tok::d::ConstLeft, fn_key_left},
-    {tok::d::ConstRight, fn_key_right},
+    {tok::d::ConstLeft, console::fn_key_left},
+    {tok::d::ConstRight, console::fn_key_right},
     {tok::d::Floor, fn_floor},
     {tok::d::Ceil, fn_ceil},
     {tok::d::Asin, fn_asin},
@@ -197,134 +196,4 @@ void call_second() {
   fn_modulus();
 }
 
-// ---------------------------------------------------------------------------
-// Argument helpers.
-
-void arg() { arith::eval(); }
-void arg_last() { arith::eval_paren(); }
-
-void expect_comma() {
-  if (ds8(tp) != tok::Comma) raise(Err::Syntax);
-  ++tp;
-}
-
-void args_two() {
-  arg();
-  expect_comma();
-  arg_last();
-}
-
-namespace {
-uint16_t pop_small_checked() {
-  arith::Small s = arith::pop_small();
-  if (s.flag) raise(Err::BadParam);
-  return s.value;
-}
-}  // namespace
-
-uint16_t small_arg() {
-  arg();
-  return pop_small_checked();
-}
-
-uint16_t small_arg_last() {
-  arg_last();
-  return pop_small_checked();
-}
-
-Addr to_real_top() {
-  Addr t = arith::top_addr();
-  arith::to_real(t);
-  return t;
-}
-
-Addr pop_arg() {
-  Addr a = arith::top_addr();
-  arith::drop();
-  return a;
-}
-
-void set_result_small(int32_t v) { arith::set_small(arith::top_addr(), v); }
-void push_small(int32_t v) { arith::set_small(arith::push(), v); }
-
-void set_result_string(const uint8_t* s, uint32_t n) {
-  if (n > uint32_t(arith::kMaxStringBytes)) raise(Err::TooLarge);
-  Addr t = arith::top_addr();
-  wr16(t, uint16_t(arith::kString | ((n + 1) / 2) | ((n & 1) ? arith::kSign : 0)));
-  for (uint32_t i = 0; i < n; ++i) wr8(t + 2 + i, s[i]);
-  if (n & 1) wr8(t + 2 + n, 0);
-}
-
-// ---------------------------------------------------------------------------
-// Handlers.
-
-// Clauses of print and words of the file statements are no values.
-void fn_file1() { raise(Err::Syntax); }
-void fn_file2() { raise(Err::Syntax); }
-void fn_file3() { raise(Err::Syntax); }
-void fn_tab() { raise(Err::Syntax); }
-void fn_using() { raise(Err::Syntax); }
-// Reserved names: they give no value, so the expression cannot go on.
-void fn_find2() { raise(Err::Syntax); }
-void fn_keyscan() { raise(Err::Syntax); }
-
-void fn_str() {
-  arg_last();
-  str_top();
-}
-
-void fn_hex() {
-  arg_last();
-  hex_top();
-}
-
-void fn_alen() {
-  arg_last();
-  alen_top();
-}
-
-void fn_modulus() { push_small(arith::g_modulus); }
-
-// val(s): the value of the text, or of the token string (beginning with a 0
-// byte), evaluated as one expression; val(p, x): a polynomial at a point.
-void fn_val() {
-  arg();
-  if (ds8(tp) == 0xC2) {
-    ++tp;
-    arg_last();
-    val_polynomial();
-    return;
-  }
-  if (ds8(tp) != ')') raise(Err::Syntax);
-  ++tp;
-  Addr s = arith::top_addr();
-  uint16_t h = arith::hdr(s);
-  if (h == 0) return;
-  if (arith::type_of(h) != arith::kString) raise(Err::BadParam);
-  uint32_t n = arith::string_bytes(h);
-  if (n == 0) {
-    wr16(s, 0);
-    return;
-  }
-  uint16_t text = uint16_t(s - kDataBase + 2);  // the string's bytes, in the data segment
-  if (ds8(text) != 0) {
-    // Plain text: tokenized in place behind a 0 byte.
-    // Room behind the header, the 0 byte and the closing NUL.
-    n = 1u + arith::tokenize_text(s + 2, n, uint16_t(text + 1), kEntryBytes - 4, Err::BadParam);
-    ds8(text, 0);
-  }
-  if (n <= 2) {
-    wr16(s, 0);
-    return;
-  }
-  ds8(uint16_t(text + n), 0);
-  arith::bind_line(uint16_t(text + 1), uint16_t(text + n), Err::BadParam);
-  uint16_t saved = tp;
-  tp = uint16_t(text + 1);
-  arith::eval();
-  tp = saved;
-  arith::copy_number(s, arith::top_addr());
-  arith::drop();
-}
-
-}  // namespace tv::funcs
+}  // namespace tv::exec

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace tv::funcs {
+namespace tv::arith {
 
 // Converts the maximal run of decimal digits 0 to 9 starting at the
 // data-segment position text into a non-negative integer Number written at
@@ -15,4 +15,4 @@ namespace tv::funcs {
 // "数値が大き過ぎます"; nothing is written at dst then.
 uint16_t digits_to_integer(uint16_t text, uint16_t dst, bool leading_one = false);
 
-}  // namespace tv::funcs
+}  // namespace tv::arith

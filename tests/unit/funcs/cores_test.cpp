@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "funcs/transc_fixed.h"
-#include "transc/support.h"
+#include "funcs/transc_support.h"
 
 namespace tvtest {
 namespace {

@@ -127,7 +127,7 @@ TEST_F(Editing, NewKeepsTheRecordsForRevive) {
   tv::ds8(tv::kDirectText, 0x0D);
   tv::exec::tp = tv::kDirectText;
   tv::g_direct_mode = false;
-  EXPECT_EQ(tt::error_of([] { tv::exec::stmt_new(); }), int(tv::Err::Cannot));
+  EXPECT_EQ(tt::error_of([] { tv::text::stmt_new(); }), int(tv::Err::Cannot));
 }
 
 TEST_F(Editing, AutoOffersTheNextNumber) {

@@ -1,7 +1,7 @@
 // Decimal conversion: the print and string forms of every type byte for
 // byte, the digit rules of reals, the using form, hex$( and alen(, and the
 // conversion of long integers against GMP.
-#include "funcs/decimal.h"
+#include "arith/decimal.h"
 
 #include "arith/kernels.h"
 #include "arith/rpn.h"
@@ -10,7 +10,7 @@ namespace tvtest {
 namespace {
 
 using namespace tv::arith;
-using tv::funcs::g_using;
+using tv::arith::g_using;
 
 std::string g_printed;
 void collect(uint8_t c) { g_printed += char(c); }
@@ -20,13 +20,13 @@ std::string printed(const std::string& prog) {
   calc_reset();
   rpn(prog);
   g_printed.clear();
-  tv::funcs::print_form(top_addr(), collect);
+  tv::arith::print_form(top_addr(), collect);
   return g_printed;
 }
 
 std::string printed_top() {
   g_printed.clear();
-  tv::funcs::print_form(top_addr(), collect);
+  tv::arith::print_form(top_addr(), collect);
   return g_printed;
 }
 
@@ -34,7 +34,7 @@ class Decimal : public ArithTest {
  protected:
   void SetUp() override {
     ArithTest::SetUp();
-    tv::funcs::reset_out_chars();
+    tv::arith::reset_out_chars();
     g_using = {};
   }
   void TearDown() override { g_using = {}; }
@@ -174,9 +174,9 @@ TEST_F(Decimal, LongIntegersAgainstGmp) {
       put(push(), z);
       std::string want = (neg ? "" : " ") + z.str();
       EXPECT_EQ(printed_top(), want + " ") << words;
-      int end = tv::funcs::digits_of(top_addr());
+      int end = tv::arith::digits_of(top_addr());
       EXPECT_EQ(end, int(want.size()));
-      EXPECT_EQ(tv::rd8(tv::funcs::kConvBuf + uint32_t(end)), 0);
+      EXPECT_EQ(tv::rd8(tv::arith::kConvBuf + uint32_t(end)), 0);
     }
   }
 }
@@ -217,7 +217,7 @@ TEST_F(Decimal, PolynomialLayouts) {
   for (int i = 0; i < 8; ++i) tv::wr16(a + 2 * uint32_t(i), p1[i]);
   EXPECT_EQ(top_text(), " 2*X^2 - X + 3");
   g_printed.clear();
-  tv::funcs::print_form(a, collect);
+  tv::arith::print_form(a, collect);
   EXPECT_EQ(g_printed, " 2*X^2 - X + 3 ");
   // (1//2) X^3: coefficients 0, 0, 0 and the rational 1//2.
   const uint16_t p2[] = {kPoly | 9, 4, 0, 0, 0, kRational | 4, 1, 1, 1, 2};
@@ -247,7 +247,7 @@ TEST_F(Decimal, HexAndAlen) {
   for (const auto& c : hex) {
     calc_reset();
     rpn(c.prog);
-    tv::funcs::hex_top();
+    tv::arith::hex_top();
     uint16_t h = hdr(top_addr());
     std::string s;
     for (int i = 0; i < 2 * len_of(h) - ((h & 0x8000) ? 1 : 0); ++i) s += char(tv::rd8(top_addr() + 2 + uint32_t(i)));
@@ -258,20 +258,20 @@ TEST_F(Decimal, HexAndAlen) {
   for (const auto& c : alen) {
     calc_reset();
     rpn(c.prog);
-    tv::funcs::alen_top();
+    tv::arith::alen_top();
     EXPECT_EQ(get(top_addr()).str(), c.want) << c.prog;
   }
   calc_reset();
   rpn("1 2 //");
-  EXPECT_EQ(error_of([] { tv::funcs::alen_top(); }), tv::Err::BadParam);
+  EXPECT_EQ(error_of([] { tv::arith::alen_top(); }), tv::Err::BadParam);
   // hex$( of more than 270 words exceeds 540 words.
   Rng rng;
   calc_reset();
   put(push(), rng.of_words(270));
-  EXPECT_FALSE(error_of([] { tv::funcs::hex_top(); }));
+  EXPECT_FALSE(error_of([] { tv::arith::hex_top(); }));
   calc_reset();
   put(push(), rng.of_words(271));
-  EXPECT_EQ(error_of([] { tv::funcs::hex_top(); }), tv::Err::TooLarge);
+  EXPECT_EQ(error_of([] { tv::arith::hex_top(); }), tv::Err::TooLarge);
 }
 
 TEST_F(Decimal, StringFormLimit) {
@@ -282,13 +282,13 @@ TEST_F(Decimal, StringFormLimit) {
   put(push(), z);
   put(push(), z);
   pack(2);
-  EXPECT_FALSE(error_of([] { tv::funcs::str_top(); }));
+  EXPECT_FALSE(error_of([] { tv::arith::str_top(); }));
   calc_reset();
   put(push(), z);
   put(push(), z);
   put(push(), z);
   pack(3);
-  EXPECT_EQ(error_of([] { tv::funcs::str_top(); }), tv::Err::TooLarge);
+  EXPECT_EQ(error_of([] { tv::arith::str_top(); }), tv::Err::TooLarge);
 }
 
 }  // namespace

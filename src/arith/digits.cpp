@@ -1,18 +1,17 @@
 // Digit text to integer: the digit run is collected and converted by GMP's
 // mpn_set_str (through mpn::from_decimal); the value and the overflow
 // condition are those of taking one digit at a time.
-#include "funcs/digits.h"
+#include "arith/digits.h"
 
 #include "arith/limbs.h"
 #include "core/error.h"
 #include "core/machine.h"
 
-namespace tv::funcs {
+namespace tv::arith {
 
 namespace {
 
-constexpr int kMaxWords = 540;
-// 65536^540 lies between 10^2600 and 10^2601: a value of more significant
+// 65536^540 (kMaxWords) lies between 10^2600 and 10^2601: a value of more significant
 // digits than this is too large whatever they are.
 constexpr int kMaxDigits = 2601;
 
@@ -22,7 +21,7 @@ inline bool is_digit(uint8_t c) { return c >= '0' && c <= '9'; }
 
 uint16_t digits_to_integer(uint16_t text, uint16_t dst, bool leading_one) {
   static unsigned char digits[kMaxDigits + 2];
-  static arith::mpn::limb value[kMaxDigits / 19 + 4];
+  static mpn::limb value[kMaxDigits / 19 + 4];
   int n = 0;
   if (leading_one) digits[n++] = 1;
   uint16_t p = text;
@@ -32,8 +31,8 @@ uint16_t digits_to_integer(uint16_t text, uint16_t dst, bool leading_one) {
     if (n == kMaxDigits) raise(Err::TooLarge);
     digits[n++] = d;
   }
-  int ln = arith::mpn::from_decimal(value, digits, n);
-  int words = arith::detail::words_of(value, ln);
+  int ln = mpn::from_decimal(value, digits, n);
+  int words = detail::words_of(value, ln);
   if (words > kMaxWords) raise(Err::TooLarge);
   ds16(dst, uint16_t(words));
   uint16_t w = uint16_t(dst + 2);
@@ -41,4 +40,4 @@ uint16_t digits_to_integer(uint16_t text, uint16_t dst, bool leading_one) {
   return p;
 }
 
-}  // namespace tv::funcs
+}  // namespace tv::arith
