@@ -32,7 +32,13 @@ bool g_echo = false;
 
 // What the interpreter writes to the screen, for tests and for looking at a
 // crashing input (TELVAR_FUZZ_ECHO=1 writes it to standard error).
+// An input that writes more than this to the screen is stopped as by the
+// break key (a machine-code routine can print 64 KB with one instruction).
+constexpr uint64_t kOutputBudget = 200000;
+uint64_t g_output = 0;
+
 void transcript_put(uint8_t c) {
+  if (++g_output >= kOutputBudget) exec::request_break();
   if (g_capture) *g_capture += char(c);
   if (g_echo && c != 13) std::fputc(c, stderr);
 }
@@ -123,6 +129,7 @@ void fresh_interpreter() {
   std::memcpy(g_mem, g_saved_mem.get(), kMemBytes);
   reset_in_process(g_saved_layout);
   exec::set_step_budget(kStepBudget, run_over);
+  g_output = 0;
 }
 
 void capture_output(std::string* out) { g_capture = out; }

@@ -6,7 +6,8 @@
 // ends: a step budget stops programs that loop, and the exit sequence (also
 // reached when a key is awaited, as there is no keyboard input) throws back
 // to the target instead of ending the process. Machine-code routines have
-// an instruction budget, and doscmd runs nothing.
+// an instruction budget, an input that writes too much to the screen is
+// stopped as by the break key, and doscmd runs nothing.
 #pragma once
 
 #include <cstddef>
