@@ -11,16 +11,16 @@ import tempfile
 LIMIT = 64 * 1024
 
 
-def run(telvar, cwd, lines):
+def run(telvar, cwd, lines, limited=True):
     def limit():
         resource.setrlimit(resource.RLIMIT_FSIZE, (LIMIT, LIMIT))
     p = subprocess.run([telvar, "--batch", "-q"], input="".join(l + "\n" for l in lines).encode(),
-                       capture_output=True, cwd=cwd, timeout=60, preexec_fn=limit)
+                       capture_output=True, cwd=cwd, timeout=60, preexec_fn=limit if limited else None)
     return p.returncode, p.stdout.decode("utf-8", errors="replace")
 
 
 def main():
-    telvar = sys.argv[1]
+    telvar = os.path.abspath(sys.argv[1])
     failures = []
     with tempfile.TemporaryDirectory() as tmp:
         other = os.path.join(tmp, "KEEP.TXT")
@@ -54,6 +54,16 @@ def main():
                 failures.append("another file changed")
         if sorted(os.listdir(tmp)) != ["D.tqd", "KEEP.TXT"]:
             failures.append(f"files: {sorted(os.listdir(tmp))}")
+        # A memory image that does not fit: the older image stays as it was.
+        rc, out = run(telvar, tmp, ['10 print 1', 'freeze "OLD"'], limited=False)
+        old = open(os.path.join(tmp, "OLD.ice"), "rb").read()
+        rc, out = run(telvar, tmp, ['10 print 2', 'freeze "OLD"'])
+        if rc != 0 or "ディスクが一杯です" not in out:
+            failures.append("freeze past the limit:\n" + out)
+        if open(os.path.join(tmp, "OLD.ice"), "rb").read() != old:
+            failures.append("the older image changed")
+        if sorted(os.listdir(tmp)) != ["D.tqd", "KEEP.TXT", "OLD.ice"]:
+            failures.append(f"files after the failed freeze: {sorted(os.listdir(tmp))}")
     for f in failures:
         print(f)
     return 1 if failures else 0

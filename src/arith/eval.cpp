@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "core/tokens.h"
 #include "arith/kernels.h"
 #include "arith/vars.h"
 #include "core/error.h"
@@ -77,10 +78,10 @@ uint16_t push_inline_number(uint16_t at) {
 
 void push_literal() {
   uint8_t t = ds8(tp);
-  if (t == 0xF0) {
+  if (t == tok::Zero) {
     wr16(push(), 0);
     ++tp;
-  } else if (t == 0xF1) {
+  } else if (t == tok::Short) {
     Addr a = push();
     uint16_t w = ds16(uint16_t(tp + 1));
     if (w == 0) {
@@ -100,12 +101,12 @@ void number_operand() {
   push_literal();
   if (ds8(tp) == '.') {
     uint8_t f = ds8(uint16_t(tp + 1));
-    if (f < 0xF0 || f > 0xF2) raise(Err::Syntax);
+    if (f < tok::Zero || f > tok::LongLit) raise(Err::Syntax);
     ++tp;
     push_literal();
     op_fraction();
   }
-  if (ds8(tp) == 0x9E) {
+  if (ds8(tp) == tok::ImagUnit) {
     ++tp;
     op_imaginary();
   }
@@ -165,7 +166,7 @@ void run_operands() {
       ++tp;
       continue;
     }
-    if (t >= 0xF0) raise(Err::Syntax);
+    if (t >= tok::Zero) raise(Err::Syntax);
     return;
   }
 }
@@ -188,33 +189,33 @@ void unwind_to_marker() {
 void eval_reset() { g_osp = 0; }
 
 void apply_operator(uint8_t op) {
-  if (op == 0xBE || op == 0xC5) {
+  if (op == tok::Or || op == tok::And) {
     Addr r = pop_right();
     Addr l = top_addr();
     bool a = hdr(l) != 0, b = hdr(r) != 0;
-    set_small(l, op == 0xBE ? (a || b) : (a && b));
+    set_small(l, op == tok::Or ? (a || b) : (a && b));
     return;
   }
-  kOps[(op - 0xD0) & 31]();
+  kOps[(op - 0xD0) & 31]();  // operator codes run from 0xD0
 }
 
 void read_operand() {
   for (;;) {
     uint8_t t = ds8(tp);
     switch (t) {
-      case 0xDE:  // unary minus: only after a marker, `or`, `and` or a comparison
+      case tok::Minus:  // unary minus: only after a marker, `or`, `and` or a comparison
         if (op_top() >= kUnaryMinus) raise(Err::Syntax);
         op_push(kUnaryMinus);
         ++tp;
         continue;
-      case 0xDD:  // unary plus
+      case tok::Plus:  // unary plus
         ++tp;
         continue;
       case kShortVar: case kShortArray: case kLongVar:
       case kLongArray: case kXLongVar: case kXLongArray:
         push_variable();
         return;
-      case 0xF0: case 0xF1: case 0xF2:
+      case tok::Zero: case tok::Short: case tok::LongLit:
         number_operand();
         return;
       case '"':
@@ -227,25 +228,25 @@ void read_operand() {
       case '_':
         poly_x_operand();
         return;
-      case 0x9E:
+      case tok::ImagUnit:
         imaginary_unit();
         return;
-      case 0xBB:  // hexadecimal literal: 0xBB 0xF2 and an inline Number
+      case tok::HexLiteral:  // hexadecimal literal: 0xBB 0xF2 and an inline Number
         tp = push_inline_number(uint16_t(tp + 2));
         return;
-      case 0xA3:  // res
+      case tok::Res:
         ++tp;
         copy_number(push(), rem_slot());
         return;
-      case 0xB3:  // fn
+      case tok::Fn:
         ++tp;
         g_hooks.user_function();
         return;
-      case 0x80:
+      case tok::PrefixC:
         ++tp;
         g_hooks.function_first();
         return;
-      case 0xB2:
+      case tok::PrefixD:
         ++tp;
         g_hooks.function_second();
         return;
@@ -275,11 +276,11 @@ inline bool short_element(uint16_t p, uint16_t& end, uint32_t& lin) {
 inline bool simple_operand(uint16_t p, uint16_t& end) {
   uint8_t t = ds8(p);
   uint16_t ref;
-  if (t == 0xF1) {
+  if (t == tok::Short) {
     end = uint16_t(p + 3);
     return true;
   }
-  if (t == 0xF0) {
+  if (t == tok::Zero) {
     end = uint16_t(p + 1);
     return true;
   }
@@ -297,7 +298,7 @@ inline bool simple_operand(uint16_t p, uint16_t& end) {
 // the stacks).
 inline void push_simple_operand(uint16_t end) {
   uint8_t t = ds8(tp);
-  if (t == 0xF0 || t == 0xF1) {
+  if (t == tok::Zero || t == tok::Short) {
     push_literal();
     return;
   }
@@ -394,15 +395,15 @@ bool small_comparison(bool& truth) {
   int64_t x, y;
   if (!small_operand(t0, q, x)) return false;
   uint8_t op = q[0];
-  if (op < 0xD1 || op > 0xD6) return false;
+  if (op < tok::Equal || op > tok::NotEqual) return false;
   if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) return false;
   if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
   switch (op) {
-    case 0xD1: truth = x == y; break;
-    case 0xD2: truth = x > y; break;
-    case 0xD3: truth = x >= y; break;
-    case 0xD4: truth = x < y; break;
-    case 0xD5: truth = x <= y; break;
+    case tok::Equal: truth = x == y; break;
+    case tok::Greater: truth = x > y; break;
+    case tok::GreaterEq: truth = x >= y; break;
+    case tok::Less: truth = x < y; break;
+    case tok::LessEq: truth = x <= y; break;
     default: truth = x != y; break;
   }
   tp = uint16_t(pos + (r - t0));

@@ -274,7 +274,7 @@ uint32_t element_addr(uint8_t tok, uint16_t ref) {
     Small s = pop_small();
     if (s.flag) raise(Err::BadSubscript);
     sub[i] = s.value;
-    if (ds8(tp) != (i + 1 < dims ? 0xC2 : ')')) raise(Err::BadSubscript);
+    if (ds8(tp) != (i + 1 < dims ? tok::Comma : ')')) raise(Err::BadSubscript);
     ++tp;
   }
   // The subscripts may have called a routine that changed the arrays.
@@ -320,14 +320,14 @@ void dim_array() {
   int dims = 0;
   for (;;) {
     uint8_t t = ds8(tp);
-    if (dims == 3 || t == tok::CR || t == 0xC0 || t == 0xC2 || t == ')') raise(Err::BadSubscript);
+    if (dims == 3 || t == tok::CR || t == tok::Colon || t == tok::Comma || t == ')') raise(Err::BadSubscript);
     eval();
     Small s = pop_small();
     if (s.flag || s.value > 65534) raise(Err::BadSubscript);
     bound[dims++] = s.value;
     t = ds8(tp++);
     if (t == ')') break;
-    if (t != 0xC2) raise(Err::BadSubscript);
+    if (t != tok::Comma) raise(Err::BadSubscript);
   }
   uint32_t stride2 = bound[2] + 1;
   uint32_t stride1 = (bound[1] + 1) * stride2;

@@ -119,10 +119,10 @@ void set_destinations(bool lprint) {
   if (!at_end()) {
     for (;;) {
       uint8_t t = ds8(tp);
-      if (t == 0x99) {
+      if (t == tok::Print) {
         ++tp;
         mask |= kToScreen;
-      } else if (t == 0x9A) {
+      } else if (t == tok::Lprint) {
         ++tp;
         mask |= kToPrinter;
       } else {
@@ -140,7 +140,7 @@ void set_destinations(bool lprint) {
         have_file = true;
         mask |= family_bit(f);
       }
-      if (ds8(tp) != 0xDD) break;
+      if (ds8(tp) != tok::Plus) break;
       ++tp;
     }
   }
@@ -299,7 +299,7 @@ void stmt_console() {
 }
 
 void stmt_color() {
-  if (ds8(tp) == 0xD1) {  // color = (p, c): the graphics palette
+  if (ds8(tp) == tok::Equal) {  // color = (p, c): the graphics palette
     ++tp;
     if (!g_graphics_hooks.palette_statement) raise(Err::Syntax);
     g_graphics_hooks.palette_statement();

@@ -116,7 +116,9 @@ struct Screen {
   bool hardcopy = false;     // a screen hardcopy is running (a second request is ignored)
 };
 
-// console/: a `print =` or `lprint =` file (handle: a DOS file handle).
+// console/: a `print =` or `lprint =` file (handle: a DOS file handle of
+// this process; an image read back in another process must close the file
+// rather than trust the handle).
 struct RedirectFile {
   bool open = false;
   uint16_t handle = 0;
@@ -140,6 +142,38 @@ struct StopSaved {
 };
 
 inline constexpr int kStateCtlFrames = 50;
+
+// files/: the numbered data files #1 to #10, the file arrays file1 to
+// file3 and the `input =` file. Handles are DOS handles of this process: a
+// restored image opens the files again by name.
+inline constexpr uint16_t kStateNoValue = 0xFFFF;
+struct DataSlot {
+  uint16_t handle = 0;  // 0: free
+  uint8_t mode = 0;     // 1 reading, 2 writing
+  uint16_t point = 0;   // 0: a text file; else the point of the binary file's header
+  uint16_t look = kStateNoValue;  // binary reading: header word of the next value
+  uint32_t position = 0;          // bytes consumed by reading
+  std::array<char, 32> name{};
+};
+struct ArrayRecord {
+  uint16_t handle = 0;  // 0: closed
+  uint32_t last = 0;    // slots minus 1
+  uint16_t slot = 0;    // bytes per slot
+  uint16_t point = 0;   // point at creation
+  uint32_t second = 0;  // upper bound of the second index (0: one dimension)
+  std::array<char, 32> name{};
+};
+struct InputRedirect {
+  uint16_t handle = 0;  // 0: input from the keyboard
+  uint32_t position = 0;
+  std::array<char, 32> name{};
+};
+inline constexpr int kStateDataSlots = 10, kStateFileArrays = 3;
+struct DataFileState {
+  DataSlot slots[kStateDataSlots + 1];  // index 0 unused
+  ArrayRecord arrays[kStateFileArrays];
+  InputRedirect input;
+};
 
 // ---------------------------------------------------------------------------
 struct State {
@@ -190,6 +224,9 @@ struct State {
   bool frame_is_fn[kStateCtlFrames] = {};  // control frame made by `fn`
   StopSaved saved;
 
+  // files/
+  DataFileState data_files;
+
   // startup/
   bool direct_mode = true;
   uint16_t error_trap = 0;   // line of the `on error goto` handler, 0 for none
@@ -201,7 +238,7 @@ static_assert(std::is_trivially_copyable_v<State>, "a memory image copies the st
 static_assert(std::is_standard_layout_v<State>);
 // The size is part of the memory-image format: a change here is a format
 // change (and wants a new image version).
-static_assert(sizeof(State) == 476, "interpreter state layout changed");
+static_assert(sizeof(State) == 1144, "interpreter state layout changed");
 
 extern State g_state;
 

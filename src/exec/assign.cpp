@@ -17,8 +17,8 @@ namespace {
 // Two-operand operators that may stand before "=" (a op= x).
 constexpr bool is_compound(uint8_t t) {
   switch (t) {
-    case 0xDD: case 0xDE: case 0xE5: case 0xE6: case 0xE7:
-    case 0xE8: case 0xE9: case 0xEF: case 0xBE: case 0xC5:
+    case tok::Plus: case tok::Minus: case tok::Times: case tok::Divide: case tok::Mod:
+    case tok::IntDiv: case tok::RatDiv: case tok::Caret: case tok::Or: case tok::And:
       return true;
     default:
       return false;
@@ -40,7 +40,7 @@ Place assign_at_tp() {
   using exec::tp;
   Place p = variable_place();
   uint8_t t = ds8(tp);
-  if (t == 0xD1) {
+  if (t == tok::Equal) {
     ++tp;
     eval();
   } else if (is_compound(t) && ds8(uint16_t(tp + 1)) == 0xD1) {
@@ -117,12 +117,12 @@ bool assign_small() {
   uint32_t element = 0;
   int64_t x, y = 0;
   if (!bound_var_at(t0, ref, p) && !short_element_at(t0, p, element)) return false;
-  if (p[0] != 0xD1 || !small_operand(p + 1, q, x)) return false;
+  if (p[0] != tok::Equal || !small_operand(p + 1, q, x)) return false;
   uint8_t op = q[0];
   if (ends_expression(op)) {
     op = 0;
     r = q;
-  } else if (op != 0xDD && op != 0xDE && op != 0xE5) {
+  } else if (op != tok::Plus && op != tok::Minus && op != tok::Times) {
     return false;
   } else if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) {
     return false;
@@ -130,14 +130,14 @@ bool assign_small() {
   if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
   uint64_t m;
   bool negative;
-  if (op == 0xE5) {
+  if (op == tok::Times) {
     // |x|, |y| < 2^48: the product of the magnitudes in 128 bits.
     unsigned __int128 pm = (unsigned __int128)(x < 0 ? uint64_t(-x) : uint64_t(x)) * (y < 0 ? uint64_t(-y) : uint64_t(y));
     if (pm >> 64) return false;
     m = uint64_t(pm);
     negative = m != 0 && ((x < 0) != (y < 0));
   } else {
-    int64_t s = op == 0xDD ? x + y : op == 0xDE ? x - y : x;
+    int64_t s = op == tok::Plus ? x + y : op == tok::Minus ? x - y : x;
     m = s < 0 ? uint64_t(-s) : uint64_t(s);
     negative = s < 0;
   }
@@ -170,7 +170,7 @@ void stmt_mid_assign() {
   uint32_t n = 1;
   if (ds8(tp) == tok::Comma) {
     ++tp;
-    if (ds8(tp) == 0xE5) {  // "*": to the end
+    if (ds8(tp) == tok::Times) {  // "*": to the end
       ++tp;
       n = 1088;
     } else {

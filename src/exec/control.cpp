@@ -146,14 +146,14 @@ void while_test(uint16_t field) {
 // ---------------------------------------------------------------------------
 // References.
 
-bool is_reference(uint8_t t) { return t == 0xF1 || t == 0xF4 || t == 0xF5 || t == 0xF6; }
+bool is_reference(uint8_t t) { return t == tok::Short || t == tok::LineRef || t == tok::Label || t == tok::LabelRef; }
 
 uint16_t resolve_line_reference(uint16_t at) {
-  if (ds8(at) == 0xF4) return ds16(uint16_t(at + 1));
+  if (ds8(at) == tok::LineRef) return ds16(uint16_t(at + 1));
   text::LineFind f = text::find_line(ds16(uint16_t(at + 1)));
   if (f.where != text::Where::Found) raise(Err::NoSuchLine);
   uint16_t target = uint16_t(f.rec + 5);
-  ds8(at, 0xF4);
+  ds8(at, tok::LineRef);
   ds16(uint16_t(at + 1), target);
   text::g_prog.refs_resolved = true;
   return target;
@@ -162,9 +162,9 @@ uint16_t resolve_line_reference(uint16_t at) {
 uint16_t resolve_label_target(uint16_t at) {
   uint8_t n = ds8(uint16_t(at + 1));
   uint16_t cache = uint16_t(at + 2 + n);
-  if (ds8(at) == 0xF6) return ds16(cache);
+  if (ds8(at) == tok::LabelRef) return ds16(cache);
   uint16_t target = text::find_label(uint16_t(at + 2), n);
-  ds8(at, 0xF6);
+  ds8(at, tok::LabelRef);
   ds16(cache, target);
   text::g_prog.refs_resolved = true;
   return target;
@@ -172,10 +172,10 @@ uint16_t resolve_label_target(uint16_t at) {
 
 void jump_to_reference(uint16_t at) {
   uint8_t t = ds8(at);
-  if (t == 0xF1 || t == 0xF4) {
+  if (t == tok::Short || t == tok::LineRef) {
     tp = resolve_line_reference(at);
     line_start();
-  } else if (t == 0xF5 || t == 0xF6) {
+  } else if (t == tok::Label || t == tok::LabelRef) {
     tp = resolve_label_target(at);
   } else {
     raise(Err::Syntax);
@@ -294,7 +294,7 @@ void stmt_cancel() {
     if (ds8(tp) != tok::For) raise(Err::Syntax);
     ++tp;
     pop_for_frame();
-    if (ds8(tp) != 0xC2) return;  // ','
+    if (ds8(tp) != tok::Comma) return;  // ','
     ++tp;
   }
 }

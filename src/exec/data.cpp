@@ -86,19 +86,19 @@ void stmt_restore() {
       ++tp;
       restore_file_statement();
       return;
-    case 0xF1: {  // line number
+    case tok::Short: {  // line number
       text::LineFind f = text::find_line(ds16(uint16_t(tp + 1)));
       if (f.where != text::Where::Found) raise(Err::NoData);
       target = uint16_t(f.rec + 5);
       tp = uint16_t(tp + 3);
       break;
     }
-    case 0xF4:  // line reference resolved to the line's first token
+    case tok::LineRef:  // line reference resolved to the line's first token
       target = ds16(uint16_t(tp + 1));
       tp = uint16_t(tp + 3);
       break;
-    case 0xF5:
-    case 0xF6: {  // label
+    case tok::Label:
+    case tok::LabelRef: {  // label
       uint8_t n = ds8(uint16_t(tp + 1));
       target = text::find_label(uint16_t(tp + 2), n);
       tp = uint16_t(tp + 4 + n);

@@ -126,12 +126,12 @@ constexpr Route<Handler> kRoutesC[] = {
     {tok::c::Troff, stmt_troff},
     {tok::c::Cont, stmt_cont},
     {tok::c::Copy, stmt_copy},
-    {tok::c::Freeze, stmt_freeze},
+    {tok::c::Freeze, files::stmt_freeze},
     {tok::c::Xref, inspect::stmt_xref},
     {tok::c::Lxref, inspect::stmt_lxref},
     {tok::c::Beep, console::stmt_beep},
     {tok::c::Ldir, files::stmt_ldir},
-    {tok::c::Melt, stmt_melt},
+    {tok::c::Melt, files::stmt_melt},
     {tok::c::Free, files::stmt_free},
     {tok::c::Randomize, funcs::stmt_randomize},
     {tok::c::Auto, text::stmt_auto},
@@ -272,8 +272,8 @@ void dispatch() {
       // The line-start steps, with only the label skip inline.
       if (g_tracing || g_front_end) [[unlikely]]
         line_start();
-      else if (ds8(tp) == 0xF5)
-        tp = text::skip_token(0xF5, uint16_t(tp + 1));
+      else if (ds8(tp) == tok::Label)
+        tp = text::skip_token(tok::Label, uint16_t(tp + 1));
       continue;
     }
     g_entry.load(std::memory_order_relaxed)[t]();

@@ -56,8 +56,6 @@ void stmt_tron();
 void stmt_troff();
 void stmt_cont();
 void stmt_copy();
-void stmt_freeze();
-void stmt_melt();
 void stmt_mid_assign();
 void stmt_member_assign();
 void stmt_coeff_assign();

@@ -57,7 +57,7 @@ bool input_statement(bool strinput) {
     input_file_statement();
     return true;
   }
-  if (!strinput && ds8(tp) == 0xD1) {
+  if (!strinput && ds8(tp) == tok::Equal) {
     ++tp;
     input_redirect_statement();
     return true;
@@ -67,7 +67,7 @@ bool input_statement(bool strinput) {
     prompt = uint16_t(tp + 1);
     tp = text::skip_token('"', uint16_t(tp + 1));
     prompt_end = ds8(uint16_t(tp - 1)) == '"' ? uint16_t(tp - 1) : tp;
-    if (ds8(tp) != 0xC1) raise(Err::Syntax);
+    if (ds8(tp) != tok::Semicolon) raise(Err::Syntax);
     ++tp;
   }
   uint16_t vars = tp;

@@ -63,7 +63,7 @@ uint16_t body_start(uint16_t p) {
   uint16_t rec = uint16_t(p + 1);
   if (ds16(rec) == 0) end_program();
   uint16_t first = uint16_t(rec + 5);
-  if (ds8(first) == 0xF5) first = text::skip_token(0xF5, uint16_t(first + 1));
+  if (ds8(first) == tok::Label) first = text::skip_token(tok::Label, uint16_t(first + 1));
   return first;
 }
 

@@ -122,19 +122,19 @@ void print_list() {
       line_end = false;
       continue;
     }
-    if (t == 0x80 && ds8(uint16_t(tp + 1)) == 0xEC) {  // using(
+    if (t == tok::PrefixC && ds8(uint16_t(tp + 1)) == tok::c::Using) {  // using(
       tp = uint16_t(tp + 2);
       using_clause();
       line_end = true;
       continue;
     }
-    if (t == 0x80 && ds8(uint16_t(tp + 1)) == 0xE2) {  // tab(
+    if (t == tok::PrefixC && ds8(uint16_t(tp + 1)) == tok::c::Tab) {  // tab(
       tp = uint16_t(tp + 2);
       tab_clause();
-    } else if (t == 0x9F) {
+    } else if (t == tok::Word) {
       ++tp;
       word_report();
-    } else if (t == 0xA9) {
+    } else if (t == tok::Point) {
       ++tp;
       point_report();
     } else {
@@ -162,7 +162,7 @@ void print_list() {
 // restored when it ends.
 void print_statement(bool lprint) {
   uint8_t t = ds8(tp);
-  if (t == 0xD1) {
+  if (t == tok::Equal) {
     ++tp;
     console::set_destinations(lprint);
     return;

@@ -135,11 +135,11 @@ void add_address_count(uint16_t ref, int d) {
 uint16_t routine_entry(uint16_t at) {
   uint8_t n = ds8(uint16_t(at + 1));
   uint16_t cache = uint16_t(at + 2 + n);
-  if (ds8(at) == 0xF6) return ds16(cache);
+  if (ds8(at) == tok::LabelRef) return ds16(cache);
   uint32_t lin = text::find_label_entry(uint16_t(at + 2), n);
   if (lin == 0) raise(Err::NoSuchLine);
   uint16_t entry = uint16_t(lin - tab_lin(0));
-  ds8(at, 0xF6);
+  ds8(at, tok::LabelRef);
   ds16(cache, entry);
   text::g_prog.refs_resolved = true;
   return entry;
@@ -150,13 +150,13 @@ uint16_t entry_target(uint16_t entry) { return rd16(tab_lin(uint16_t(entry + tex
 // label); tp after it.
 uint16_t call_target(bool fn) {
   uint8_t t = ds8(tp);
-  if (t == 0xF5 || t == 0xF6) {
+  if (t == tok::Label || t == tok::LabelRef) {
     uint16_t at = tp;
     tp = text::skip_token(t, uint16_t(tp + 1));
     return entry_target(routine_entry(at));
   }
   if (fn) raise(Err::Syntax);
-  if (t == 0xF1 || t == 0xF4) {
+  if (t == tok::Short || t == tok::LineRef) {
     uint16_t at = tp;
     tp = uint16_t(tp + 3);
     return resolve_line_reference(at);
@@ -194,7 +194,7 @@ void push_argument() {
       ++tp;
       t = ds8(tp);
     }
-    if (t == 0xF5 || t == 0xF6) {
+    if (t == tok::Label || t == tok::LabelRef) {
       uint16_t at = tp;
       tp = text::skip_token(t, uint16_t(tp + 1));
       push_ref(with_fn ? kRefFnLabel : kRefLabel, resolve_label_target(at), 0);
@@ -311,7 +311,7 @@ uint16_t bind_formals(uint16_t p, int count) {
           with_fn = true;
           t = ds8(++p);
         }
-        if (t != 0xF5 && t != 0xF6) raise(Err::Syntax);
+        if (t != tok::Label && t != tok::LabelRef) raise(Err::Syntax);
         if (h != kRefLabel && h != kRefFnLabel) raise(Err::BadParam);
         if ((h == kRefFnLabel) != with_fn) raise(Err::TypeMismatch);
         uint8_t n = ds8(uint16_t(p + 1));
@@ -371,7 +371,7 @@ uint16_t run_header(uint16_t p, uint16_t& line, bool at_line) {
       if (ds16(uint16_t(p + 1)) == 0) raise(Err::BadParam);
       p = uint16_t(p + 6);
       line = p;
-      if (ds8(p) == 0xF5) p = text::skip_token(0xF5, uint16_t(p + 1));
+      if (ds8(p) == tok::Label) p = text::skip_token(tok::Label, uint16_t(p + 1));
       continue;
     }
     if (t == tok::Local || t == tok::Dim) line = 0;
@@ -462,7 +462,7 @@ void routine_call(bool fn) {
   int depth = g_stacks.ctl_depth;
   if (depth >= kCtlFrames) raise(Err::Control);
   uint16_t top_at_call = arith::g_top;
-  bool line_target = ds8(tp) == 0xF1 || ds8(tp) == 0xF4;
+  bool line_target = ds8(tp) == tok::Short || ds8(tp) == tok::LineRef;
   uint16_t target = call_target(fn);
   lss_push(0);
   uint16_t arg_base = 0;

@@ -160,7 +160,7 @@ void stmt_tron() {
     if (t == tok::Stop) {
       ++tp;
       g_single_step = true;
-    } else if (t == 0x80 && ds8(uint16_t(tp + 1)) == 0xAC) {
+    } else if (t == tok::PrefixC && ds8(uint16_t(tp + 1)) == tok::c::Skip) {
       tp = uint16_t(tp + 2);
       g_trace_limit = g_stacks.ctl_depth;
     } else {
@@ -208,17 +208,17 @@ void trace_step() {
 }
 
 void stmt_on() {
-  if (ds8(tp) != 0xB2 || ds8(uint16_t(tp + 1)) != 0x8D) raise(Err::Syntax);  // error
+  if (ds8(tp) != tok::PrefixD || ds8(uint16_t(tp + 1)) != tok::d::Error) raise(Err::Syntax);  // error
   tp = uint16_t(tp + 2);
-  if (ds8(tp) != 0x87) raise(Err::Syntax);  // goto
+  if (ds8(tp) != tok::Goto) raise(Err::Syntax);  // goto
   ++tp;
   uint8_t t = ds8(tp);
   uint16_t target;
-  if (t == 0xF1 || t == 0xF4) {
+  if (t == tok::Short || t == tok::LineRef) {
     target = resolve_line_reference(tp);
     tp = uint16_t(tp + 3);
-    if (ds8(target) == 0xF5) target = text::skip_token(0xF5, uint16_t(target + 1));
-  } else if (t == 0xF5 || t == 0xF6) {
+    if (ds8(target) == tok::Label) target = text::skip_token(tok::Label, uint16_t(target + 1));
+  } else if (t == tok::Label || t == tok::LabelRef) {
     uint16_t at = tp;
     tp = text::skip_token(t, uint16_t(tp + 1));
     target = resolve_label_target(at);

@@ -1,5 +1,6 @@
 // The statements the dispatcher handles itself: comments, data lines, nop,
 // the line-start steps, and stepping to the next statement.
+#include "core/tokens.h"
 #include "arith/arith.h"
 #include "arith/values.h"
 #include "exec/control.h"
@@ -26,7 +27,7 @@ uint16_t comment_end(uint16_t p) {
 
 void line_start() {
   if (g_tracing) trace_step();
-  if (ds8(tp) == 0xF5) tp = text::skip_token(0xF5, uint16_t(tp + 1));
+  if (ds8(tp) == tok::Label) tp = text::skip_token(tok::Label, uint16_t(tp + 1));
   if (g_front_end) host::display_poll();
 }
 
@@ -45,8 +46,8 @@ void stmt_rem() {
       uint16_t rec = uint16_t(cr + 1);
       if (ds16(rec) == 0) break;
       uint16_t first = uint16_t(rec + 5);
-      if (ds8(first) == 0xF5) first = text::skip_token(0xF5, uint16_t(first + 1));
-      if (ds8(first) != 0x98) break;
+      if (ds8(first) == tok::Label) first = text::skip_token(tok::Label, uint16_t(first + 1));
+      if (ds8(first) != tok::Rem) break;
       cr = comment_end(uint16_t(first + 3));
     }
     target = cr;
@@ -68,7 +69,7 @@ void stmt_data() {
 void next_statement() {
   for (;;) {
     uint8_t t = ds8(tp);
-    if (t == 0xC0) {
+    if (t == tok::Colon) {
       ++tp;
       return;
     }

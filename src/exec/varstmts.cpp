@@ -164,13 +164,13 @@ void stmt_neg() {
 void stmt_clr() {
   for (;;) {
     uint8_t t = ds8(tp);
-    if (t == 0x80 && ds8(uint16_t(tp + 1)) == 0x9A) {  // clr time
+    if (t == tok::PrefixC && ds8(uint16_t(tp + 1)) == tok::c::Time) {  // clr time
       tp = uint16_t(tp + 2);
       clr_time();
-    } else if (t == 0xA2) {  // clr block
+    } else if (t == tok::Block) {  // clr block
       ++tp;
       clr_block();
-    } else if (t == 0x80 && ds8(uint16_t(tp + 1)) == 0xF5) {  // clr ema(
+    } else if (t == tok::PrefixC && ds8(uint16_t(tp + 1)) == tok::c::Ema) {  // clr ema(
       tp = uint16_t(tp + 2);
       clr_ema();
     } else {
@@ -318,7 +318,7 @@ void stmt_eval() {
   uint16_t len = text::tokenize_text(s + 2, n, uint16_t(e + 2), kEntryBytes - 6, Err::BadParam);
   uint16_t end = uint16_t(e + 2 + len - 1);  // the carriage return
   ds8(end, tok::Colon);
-  ds8(uint16_t(end + 1), 0xBD);
+  ds8(uint16_t(end + 1), tok::EvalReturn);
   ds8(uint16_t(end + 2), tok::CR);
   ds16(uint16_t(end + 3), 0);
   ds16(e, tp);

@@ -21,8 +21,6 @@
 
 namespace tv::files {
 
-DataFileState g_data;
-
 namespace {
 
 namespace dos = host::dos;

@@ -8,49 +8,20 @@
 #include <string>
 
 #include "arith/arith.h"
+#include "core/state.h"
 
 namespace tv::files {
 
-inline constexpr int kSlots = 10;  // #1 .. #10
-inline constexpr int kArrays = 3;  // file1 .. file3
+inline constexpr int kSlots = kStateDataSlots;  // #1 .. #10
+inline constexpr int kArrays = kStateFileArrays;  // file1 .. file3
 inline constexpr uint8_t kModeRead = 1, kModeWrite = 2;
-inline constexpr uint16_t kNoValue = 0xFFFF;  // look-ahead past the last value
+inline constexpr uint16_t kNoValue = kStateNoValue;  // look-ahead past the last value
 inline constexpr uint32_t kHeaderBytes = 16;
 
-// A numbered file. Binary exactly when point is not 0.
-struct DataSlot {
-  uint16_t handle = 0;  // 0: free
-  uint8_t mode = 0;
-  uint16_t point = 0;
-  uint16_t look = kNoValue;
-  uint32_t position = 0;  // bytes consumed by reading
-  std::array<char, 32> name{};
-};
-
-struct ArrayRecord {
-  uint16_t handle = 0;  // 0: closed
-  uint32_t last = 0;
-  uint16_t slot = 0;
-  uint16_t point = 0;
-  uint32_t second = 0;
-  std::array<char, 32> name{};
-};
-
-// The `input =` file: lines are taken from it by `input` and `strinput`.
-struct InputRedirect {
-  uint16_t handle = 0;  // 0: input from the keyboard
-  uint32_t position = 0;
-  std::array<char, 32> name{};
-};
-
-// The data-file state a memory image must hold (the read-ahead buffers are
-// caches: after a restore they start empty at the saved positions).
-struct DataFileState {
-  DataSlot slots[kSlots + 1];  // index 0 unused
-  ArrayRecord arrays[kArrays];
-  InputRedirect input;
-};
-extern DataFileState g_data;
+// The slots, records and the `input =` file live in the interpreter state
+// (core/state.h); the read-ahead buffers are caches (after a restore they
+// start empty at the saved positions).
+inline constexpr DataFileState& g_data = g_state.data_files;
 
 // After a memory image was restored: the `input =` file, the numbered files
 // and the file arrays of saved opened again by name (writing files at

@@ -115,6 +115,8 @@ void stmt_file1();  // file1 alone: the syntax error
 void stmt_file2();
 void stmt_file3();
 void stmt_doscmd();
+void stmt_freeze();
+void stmt_melt();
 void stmt_help();
 // The help window for a keyword (code page 932; empty: the keyword list),
 // removed on any key. "できません" when the help text is not there.

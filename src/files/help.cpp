@@ -157,7 +157,13 @@ void key_help(const std::string& word) {
 }
 const bool g_hook_installed = (console::set_help_hook(key_help), true);
 
-void window(const std::string& keyword) {  std::vector<uint16_t> under;
+void window(const std::string& keyword) {
+  // The hand-off to the help program: the keyword at the start of the free
+  // memory, a 16-bit length and its bytes.
+  const uint32_t at = linear(arith::g_vs.array_end, 0);
+  wr16(at, uint16_t(keyword.size()));
+  for (size_t k = 0; k < keyword.size(); ++k) wr8(at + 2 + uint32_t(k), uint8_t(keyword[k]));
+  std::vector<uint16_t> under;
   int top, rows, left, cols;
   draw_window(help_lines(keyword, console::screen_columns() - 8), under, top, rows, left, cols);
   if (console::read_key() == 0) console::read_key();

@@ -99,7 +99,7 @@ void fn_modulus() { push_small(arith::g_modulus); }
 // byte), evaluated as one expression; val(p, x): a polynomial at a point.
 void fn_val() {
   arg();
-  if (ds8(tp) == 0xC2) {
+  if (ds8(tp) == tok::Comma) {
     ++tp;
     arg_last();
     val_polynomial();

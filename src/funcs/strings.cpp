@@ -615,7 +615,7 @@ void render_from(uint16_t rec, uint16_t p, uint16_t end) {
   g_render_n -= skip;
 }
 
-inline bool is_literal(uint8_t t) { return t == 0xF0 || t == 0xF1 || t == 0xF2; }
+inline bool is_literal(uint8_t t) { return t == tok::Zero || t == tok::Short || t == tok::LongLit; }
 
 // The end of the token at p as the listing reads it: a period with the
 // literal after it, and 0x0x with its literal, are one token, and so is a
@@ -629,11 +629,11 @@ uint16_t unit_end(uint16_t p, uint16_t end) {
   uint16_t q = text::skip_token(t, uint16_t(p + 1));
   if (q <= p) return end;
   if (is_literal(t) && q + 1 < end && ds8(q) == '.' && is_literal(ds8(uint16_t(q + 1)))) t = ds8(q++);
-  if ((t == '.' || t == 0xBB) && q < end && is_literal(ds8(q))) q = text::skip_token(ds8(q), uint16_t(q + 1));
+  if ((t == '.' || t == tok::HexLiteral) && q < end && is_literal(ds8(q))) q = text::skip_token(ds8(q), uint16_t(q + 1));
   return q > end ? end : q;
 }
 
-bool takes_back_space(uint8_t t) { return t == 0xC0 || t == 0xC1 || t == 0xC2 || t == 0xC3 || t == 0xD1; }
+bool takes_back_space(uint8_t t) { return t == tok::Colon || t == tok::Semicolon || t == tok::Comma || t == tok::Range || t == tok::Equal; }
 
 }  // namespace
 
@@ -675,13 +675,13 @@ void decode_top() {
     uint32_t tn = here_n;
     if (next_n <= here_n && std::memcmp(here + here_n - next_n, next_text, next_n) == 0) tn = here_n - next_n;
     uint32_t s = 0;
-    if (after_fn && (t == 0xF5 || t == 0xF6) && tn && here[0] == '*') s = 1;  // a label behind fn has no *
+    if (after_fn && (t == tok::Label || t == tok::LabelRef) && tn && here[0] == '*') s = 1;  // a label behind fn has no *
     while (tn > s && here[tn - 1] == ' ') --tn;
     while (s < tn && here[s] == ' ') ++s;
     if (takes_back_space(t) && on && out[on - 1] == ' ') --on;
     for (uint32_t i = s; i < tn && on < sizeof out - 1; ++i) out[on++] = here[i];
     if (on < sizeof out) out[on++] = ' ';
-    after_fn = t == 0xB3;
+    after_fn = t == tok::Fn;
     p = q;
   }
   if (on) --on;

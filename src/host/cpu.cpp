@@ -22,6 +22,12 @@ namespace {
 constexpr uint64_t kAccessPoll = 65536;
 constexpr uint64_t kAccessesPerInstruction = 4;
 
+// The emulator keeps the bytes of the instruction it decodes in a buffer of
+// 32 bytes and does not bound it: a long run of prefixes would overrun it.
+// An instruction longer than the 15 bytes later processors accept ends the
+// routine as an invalid instruction before that can happen.
+constexpr int kMaxInstructionBytes = 15;
+
 struct RunState {
   End end = End::Returned;
   bool ended = false;
@@ -30,11 +36,12 @@ struct RunState {
   uint64_t count = 0;
   uint64_t accesses = 0;
   uint64_t max_accesses = 0;
+  int fetched = 0;  // bytes of the current instruction fetched so far
 };
 RunState g_run;
 
 // The way out of the emulator from inside an instruction (see guarded_run).
-enum Leave { kStayed = 0, kHostTrap, kAccessLimit, kAccessBreak };
+enum Leave { kStayed = 0, kHostTrap, kAccessLimit, kAccessBreak, kTooLong };
 sigjmp_buf g_leave;
 
 void count_access() {
@@ -55,7 +62,10 @@ void write_bytes(uint32_t a, uint32_t v, int n) {
 unsigned memio(x86emu_t*, u32 addr, u32* val, unsigned type) {
   unsigned size = type & 0xFF;
   int n = size == X86EMU_MEMIO_16 ? 2 : size == X86EMU_MEMIO_32 ? 4 : 1;
-  if ((type & ~0xFFu) != X86EMU_MEMIO_X) count_access();
+  if ((type & ~0xFFu) != X86EMU_MEMIO_X)
+    count_access();
+  else if ((g_run.fetched += n) > kMaxInstructionBytes)
+    siglongjmp(g_leave, kTooLong);
   switch (type & ~0xFFu) {
     case X86EMU_MEMIO_R:
     case X86EMU_MEMIO_X: *val = read_bytes(addr, n); break;
@@ -162,6 +172,7 @@ bool divides_on_host_trap(x86emu_t* e) {
 }
 
 int code_check(x86emu_t* e) {
+  g_run.fetched = 0;
   if (e->x86.R_CS == kRomSeg && e->x86.R_IP == kRomReturnOffset) {
     g_run.end = End::Returned;
     g_run.ended = true;

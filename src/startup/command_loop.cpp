@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/tokens.h"
 #include "arith/arith.h"
 #include "console/console.h"
 #include "exec/exec.h"
@@ -33,9 +34,9 @@ void write_ok() {
 // the variables, so a damaged program can still be listed, edited, saved as
 // text and cleared: 0x80 and the code of asave, new, list, edit, system, delete.
 bool skips_binding(uint16_t first) {
-  if (ds8(first) != 0x80) return false;
+  if (ds8(first) != tok::PrefixC) return false;
   switch (ds8(uint16_t(first + 1))) {
-    case 0x87: case 0x8E: case 0x80: case 0x97: case 0x8D: case 0x83:
+    case tok::c::Asave: case tok::c::New: case tok::c::List: case tok::c::Edit: case tok::c::System: case tok::c::Delete:
       return true;
     default:
       return false;

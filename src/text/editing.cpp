@@ -45,27 +45,27 @@ uint16_t label_line(const uint8_t* name, uint8_t n) {
 bool range_item(uint16_t& value) {
   uint16_t p = tp;
   switch (at(p)) {
-    case 0xF0:
+    case tok::Zero:
       value = 0;
       tp = uint16_t(p + 1);
       return true;
-    case 0xF1:
+    case tok::Short:
       value = ds16(uint16_t(p + 1));
       tp = uint16_t(p + 3);
       return true;
-    case 0xF2:
+    case tok::LongLit:
       raise(Err::BadLineNumber);
     case tok::Fn:
-      if (at(uint16_t(p + 1)) != 0xF5) raise(Err::Syntax);
+      if (at(uint16_t(p + 1)) != tok::Label) raise(Err::Syntax);
       ++p;
       [[fallthrough]];
-    case 0xF5:
+    case tok::Label:
       value = label_line(g_mem + kDataBase + uint16_t(p + 2), at(uint16_t(p + 1)));
-      tp = skip_token(0xF5, uint16_t(p + 1));
+      tp = skip_token(tok::Label, uint16_t(p + 1));
       return true;
     case tok::Times: {
       // `*` and a variable name: how the tokenizer stores a label elsewhere.
-      if (at(uint16_t(p + 1)) != 0x83) raise(Err::Syntax);
+      if (at(uint16_t(p + 1)) != tok::VarLong) raise(Err::Syntax);
       VarName name = variable_name(uint16_t(p + 1));
       value = label_line(name.bytes, name.len);
       tp = uint16_t(p + 3 + at(uint16_t(p + 2)));
@@ -108,9 +108,9 @@ Range read_range() {
 bool number_operand(uint32_t& value) {
   uint16_t p = tp;
   switch (at(p)) {
-    case 0xF0: value = 0; tp = uint16_t(p + 1); return true;
-    case 0xF1: value = ds16(uint16_t(p + 1)); tp = uint16_t(p + 3); return true;
-    case 0xF2: value = 65536; tp = skip_token(0xF2, uint16_t(p + 1)); return true;
+    case tok::Zero: value = 0; tp = uint16_t(p + 1); return true;
+    case tok::Short: value = ds16(uint16_t(p + 1)); tp = uint16_t(p + 3); return true;
+    case tok::LongLit: value = 65536; tp = skip_token(tok::LongLit, uint16_t(p + 1)); return true;
     default: return false;
   }
 }
@@ -275,7 +275,7 @@ struct VarToken {
 VarToken read_var_token() {
   uint16_t p = tp;
   uint8_t t = at(p);
-  if (t < 0x81 || t > 0x86) raise(Err::TypeMismatch);
+  if (t < tok::VarShort || t > tok::VarExtraArr) raise(Err::TypeMismatch);
   tp = skip_token(t, uint16_t(p + 1));
   VarToken v;
   v.len = uint16_t(tp - p);
@@ -404,13 +404,13 @@ Err resolve_line_references() {
       uint16_t q = skip_token(t, uint16_t(p + 1));
       if (t == tok::Goto || t == tok::Gosub || t == tok::Then || t == tok::Else || t == tok::Restore) {
         uint8_t r = at(q);
-        if (r == 0xF1) {
+        if (r == tok::Short) {
           LineFind f = find_line(ds16(uint16_t(q + 1)));
           if (f.where != Where::Found) return Err::NoSuchLine;
-          ds8(q, 0xF4);
+          ds8(q, tok::LineRef);
           ds16(uint16_t(q + 1), uint16_t(f.rec + kRecHeader));
           g_prog.refs_resolved = true;
-        } else if (t != tok::Then && t != tok::Else && r != 0xF5 && !(t == tok::Restore && r == '#')) {
+        } else if (t != tok::Then && t != tok::Else && r != tok::Label && !(t == tok::Restore && r == '#')) {
           return Err::NoSuchLine;
         }
       }

@@ -89,11 +89,11 @@ uint32_t write_literal(Writer& w, const Reader& r, uint32_t p, char first = 0) {
   char small[12];
   const char* digits = small;
   uint32_t next;
-  if (t == 0xF0) {
+  if (t == tok::Zero) {
     small[0] = '0';
     small[1] = 0;
     next = p + 1;
-  } else if (t == 0xF1) {
+  } else if (t == tok::Short) {
     if (p + 3 > r.limit) return 0;
     std::snprintf(small, sizeof small, "%u", unsigned(ds16(uint16_t(p + 1))));
     next = p + 3;
@@ -257,25 +257,25 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
       }
     } else if (t < 0x80) {
       uint8_t lit = r.at(p + 1);
-      if (t == '.' && (lit == 0xF0 || lit == 0xF1 || lit == 0xF2)) {
+      if (t == '.' && (lit == tok::Zero || lit == tok::Short || lit == tok::LongLit)) {
         next = write_literal(w, r, p + 1, '.');  // the prefixed digit 1 becomes the period
       } else {
         w.put(t);
         next = p + 1;
       }
-    } else if (t == 0x80) {
+    } else if (t == tok::PrefixC) {
       const uint8_t code = r.at(p + 1);
       next = token_end(r, t, p);
       const bool command = code < 0xB0;
       write_prefixed(w, r, Table::C, code, next, command && code != kDate && code != kTime, command,
                      code == kConsole);
-    } else if (t <= 0x86) {  // variable reference
+    } else if (t <= tok::VarExtraArr) {  // variable reference
       next = token_end(r, t, p);
       if (!next) break;
       VarName name = variable_name(uint16_t(p));
       write_name(w, name.bytes, name.len);
-      if (t <= 0x82) w.put('%');
-      if (t >= 0x85) w.put('#');
+      if (t <= tok::VarShortArr) w.put('%');
+      if (t >= tok::VarExtra) w.put('#');
       uint8_t after = r.at(next);
       if ((t & 1) == 0) {
         w.put('(');
@@ -283,18 +283,18 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
       } else if (after == '(') {
         w.put(' ');
       }
-    } else if (t == 0xB2) {
+    } else if (t == tok::PrefixD) {
       const uint8_t code = r.at(p + 1);
       next = token_end(r, t, p);
       const bool statement = code < 0xC0 && code != kDefseg;
       write_prefixed(w, r, Table::D, code, next, statement, statement, code == kGlocate || code == kGcolor);
-    } else if (t == 0xF0 || t == 0xF1 || t == 0xF2) {
+    } else if (t == tok::Zero || t == tok::Short || t == tok::LongLit) {
       next = write_literal(w, r, p);
-    } else if (t == 0xF4) {  // a resolved line reference: the number of its target line
+    } else if (t == tok::LineRef) {  // a resolved line reference: the number of its target line
       next = token_end(r, t, p);
       if (!next) break;
       write_decimal(w, ds16(uint16_t(ds16(uint16_t(p + 1)) - 3)));
-    } else if (t == 0xF5 || t == 0xF6) {  // label
+    } else if (t == tok::Label || t == tok::LabelRef) {  // label
       uint8_t n = r.at(p + 1);
       next = token_end(r, t, p);
       if (!next) break;
@@ -317,7 +317,7 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
         w.put('@');
       }
       next = p + 1;
-    } else if (t >= 0xD2 && t <= 0xEF) {
+    } else if (t >= tok::Greater && t <= tok::Caret) {
       if (const char* text = keyword_text(Table::B, t)) w.put(text);
       next = p + 1;
     } else if (t == tok::Rem) {
@@ -329,7 +329,7 @@ void detokenize(uint16_t rec, uint16_t limit, ListSink sink) {
       break;
     } else {
       next = token_end(r, t, p);
-      if (t == tok::Elseif || t == 0xB0) {
+      if (t == tok::Elseif || t == tok::ElseIfIf) {
         if (t == tok::Elseif) write_keyword_a(w, r, t, next);
       } else if (next) {
         write_keyword_a(w, r, t, next);

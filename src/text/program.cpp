@@ -26,7 +26,7 @@ void for_each_token(F f) {
     for (uint16_t p = uint16_t(rec + kRecHeader); p < cr;) {
       uint8_t t = ds8(p);
       f(t, p);
-      if (t == 0x98 || t == tok::CR) break;
+      if (t == tok::Rem || t == tok::CR) break;
       p = skip_token(t, uint16_t(p + 1));
     }
   }
@@ -40,7 +40,7 @@ uint16_t pending_record_length() {
     if (p >= kMachineStack) raise(Err::LineTooLong);
     uint8_t t = ds8(p);
     if (t == tok::CR) return uint16_t(p + 1 - kLineTokBuf);
-    if (t == 0x98) {  // comment text runs to the carriage return
+    if (t == tok::Rem) {  // comment text runs to the carriage return
       p = uint16_t(p + 3);
       while (p < kMachineStack && ds8(p) != tok::CR) ++p;
       continue;
@@ -104,9 +104,9 @@ void insert_label(uint16_t name, uint8_t n, uint16_t target, int& count) {
 // alone when def_too is false): the position of its 0xF5, or 0.
 uint16_t line_label(uint16_t rec, bool def_too) {
   uint16_t p = uint16_t(rec + kRecHeader);
-  if (def_too && ds8(p) == 0xB2 && ds8(uint16_t(p + 1)) == 0x96) p = uint16_t(p + 2);
-  if (ds8(p) == 0xB3) ++p;
-  return ds8(p) == 0xF5 && ds8(uint16_t(p + 1)) != 0 ? p : 0;
+  if (def_too && ds8(p) == tok::PrefixD && ds8(uint16_t(p + 1)) == tok::d::Def) p = uint16_t(p + 2);
+  if (ds8(p) == tok::Fn) ++p;
+  return ds8(p) == tok::Label && ds8(uint16_t(p + 1)) != 0 ? p : 0;
 }
 
 }  // namespace
@@ -197,7 +197,7 @@ void build_label_table() {
     if (!p) continue;
     uint8_t n = ds8(uint16_t(p + 1));
     if (n > kLabelNameMax) continue;  // only a damaged text holds such a name
-    insert_label(uint16_t(p + 2), n, skip_token(0xF5, uint16_t(p + 1)), count);
+    insert_label(uint16_t(p + 2), n, skip_token(tok::Label, uint16_t(p + 1)), count);
   }
   g_prog.labels_valid = true;
 }
@@ -244,12 +244,12 @@ uint16_t find_label_line(uint16_t name, uint8_t n) {
 
 void unresolve_references() {
   for_each_token([](uint8_t t, uint16_t p) {
-    if (t == 0xF4) {
+    if (t == tok::LineRef) {
       uint16_t target = ds16(uint16_t(p + 1));
-      ds8(p, 0xF1);
+      ds8(p, tok::Short);
       ds16(uint16_t(p + 1), ds16(uint16_t(target - 3)));
-    } else if (t == 0xF6) {
-      ds8(p, 0xF5);
+    } else if (t == tok::LabelRef) {
+      ds8(p, tok::Label);
       ds16(uint16_t(p + 2 + ds8(uint16_t(p + 1))), 0);
     }
   });

@@ -138,8 +138,8 @@ class Tokenizer {
       if (c >= 0x80) {
         if (c == 0x83 && peek(1) == 0xCE) {  // the double-byte Greek letter pi
           in_ += 2;
-          put(0x80);
-          put(0xCD);
+          put(tok::PrefixC);
+          put(tok::c::ConstPi);
         } else {
           variable();
         }
@@ -157,7 +157,7 @@ class Tokenizer {
       }
       if (c == '.' && peek(1) != '.') {
         if (is_digit(peek(1))) {
-          put(0xF0);
+          put(tok::Zero);
           fractions();
         } else {  // a period alone stands for `fn`
           ++in_;
@@ -212,8 +212,8 @@ class Tokenizer {
     }
     if (m.found) {
       in_ += m.length;
-      if (t == Table::C) put(0x80);
-      if (t == Table::D) put(0xB2);
+      if (t == Table::C) put(tok::PrefixC);
+      if (t == Table::D) put(tok::PrefixD);
       put(m.code);
       if (t == Table::A) return after(kAfterA[m.code]);
       if (t == Table::C) return after(kAfterC[m.code]);
@@ -251,7 +251,7 @@ class Tokenizer {
         break;
       case After::ElseIf:
         put16(0);
-        put(0xB0);
+        put(tok::ElseIfIf);
         put16(0);
         break;
       case After::Rem:
@@ -285,7 +285,7 @@ class Tokenizer {
       label();
     } else if (is_digit(peek())) {
       uint16_t n = line_number();
-      put(0xF1);
+      put(tok::Short);
       put16(n);
     }
   }
@@ -325,17 +325,17 @@ class Tokenizer {
       put(0);
       n = 2;
     }
-    uint8_t tok = 0x83;  // long; 0x81 short (%), 0x85 extra-long (#); +1 for an array
+    uint8_t kind = tok::VarLong;  // the array form is the next code
     if (peek() == '%' || peek() == '#') {
-      tok = peek() == '%' ? 0x81 : 0x85;
+      kind = peek() == '%' ? tok::VarShort : tok::VarExtra;
       ++in_;
     }
     if (peek() == '(') {
-      ++tok;
+      ++kind;
       ++in_;
       if (peek() == ')') ++in_;
     }
-    ds8(start, tok);
+    ds8(start, kind);
     ds8(uint16_t(start + 1), n);
   }
 
@@ -350,7 +350,7 @@ class Tokenizer {
     }
     if (peek() == ':') ++in_;
     put16(0);
-    ds8(start, 0xF5);
+    ds8(start, tok::Label);
     ds8(uint16_t(start + 1), n);
   }
 
@@ -365,14 +365,14 @@ class Tokenizer {
     in_ = arith::digits_to_integer(in_, uint16_t(out_ + 1), leading_one);
     uint16_t len = ds16(uint16_t(out_ + 1)) & 0x3FF;
     if (len == 0) {
-      ds8(out_, 0xF0);
+      ds8(out_, tok::Zero);
       out_ = uint16_t(out_ + 1);
     } else if (len == 1) {
-      ds8(out_, 0xF1);
+      ds8(out_, tok::Short);
       ds16(uint16_t(out_ + 1), ds16(uint16_t(out_ + 3)));
       out_ = uint16_t(out_ + 3);
     } else {
-      ds8(out_, 0xF2);
+      ds8(out_, tok::LongLit);
       out_ = uint16_t(out_ + 3 + 2 * len);
     }
   }
@@ -397,7 +397,7 @@ class Tokenizer {
     uint32_t words = (digits + 3) / 4;
     if (words > kMaxLiteralWords) raise(Err::TooLarge);
     room(3 + 2 * words);
-    put(0xF2);
+    put(tok::LongLit);
     put16(uint16_t(words));
     for (uint32_t w = 0; w < words; ++w) {
       uint16_t v = 0;
