@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -186,6 +187,26 @@ bool program_store_sound(std::string& why) {
   }
   if (g_prog.end != rec + 1) return fail("program end not after the end marker", rec);
   return true;
+}
+
+std::vector<uint8_t> read_file(const char* name) {
+  std::error_code ec;
+  std::string want = name;
+  for (char& c : want) c = char(std::tolower(uint8_t(c)));
+  for (fs::directory_iterator it(g_dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string n = it->path().filename().string();
+    for (char& c : n) c = char(std::tolower(uint8_t(c)));
+    if (n != want) continue;
+    std::vector<uint8_t> bytes;
+    if (FILE* f = std::fopen(it->path().c_str(), "rb")) {
+      uint8_t buf[65536];
+      size_t k;
+      while ((k = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + k);
+      std::fclose(f);
+    }
+    return bytes;
+  }
+  return {};
 }
 
 void write_file(const char* name, const uint8_t* data, size_t size) {

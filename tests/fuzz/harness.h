@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv::fuzz {
 
@@ -51,6 +52,9 @@ void capture_output(std::string* out);
 
 // Writes a file into the working directory.
 void write_file(const char* name, const uint8_t* data, size_t size);
+// Reads a file of the working directory (its name compared without regard
+// to letter case); empty when there is none.
+std::vector<uint8_t> read_file(const char* name);
 
 // Runs f, taking the end of the run and every transfer of control meant for
 // the command loop (errors included) as a finished run.
