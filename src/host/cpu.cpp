@@ -149,10 +149,41 @@ int intr(x86emu_t* e, u8 num, unsigned type) {
   return 1;
 }
 
+// libx86emu computes aam and idiv with the host's division, which traps
+// where the 8086 raises its divide error: aam with a zero divisor, and idiv
+// of the one dividend (-2^31, or -2^63 with the operand-size prefix) whose
+// every quotient overflows. Such an instruction is a processor fault before
+// it runs. (The SIGFPE guard below does not work under the sanitizers,
+// which keep that signal to themselves.)
+bool divides_on_host_trap(x86emu_t* e) {
+  uint32_t a = linear(uint16_t(e->x86.R_CS), uint16_t(e->x86.R_IP));
+  bool wide = false;
+  for (int i = 0; i < 15; ++i, ++a) {
+    uint8_t b = rd8(a);
+    switch (b) {
+      case 0x66: wide = !wide; continue;
+      case 0x26: case 0x2E: case 0x36: case 0x3E: case 0x64: case 0x65:
+      case 0x67: case 0xF0: case 0xF2: case 0xF3: continue;
+      case 0xD4: return rd8(a + 1) == 0;  // aam 0
+      case 0xF7:
+        if (((rd8(a + 1) >> 3) & 7) != 7) return false;  // not idiv
+        if (wide) return e->x86.R_EDX == 0x80000000u && e->x86.R_EAX == 0;
+        return uint16_t(e->x86.R_DX) == 0x8000 && uint16_t(e->x86.R_AX) == 0;
+      default: return false;
+    }
+  }
+  return false;
+}
+
 int code_check(x86emu_t* e) {
   g_run.fetched = 0;
   if (e->x86.R_CS == kRomSeg && e->x86.R_IP == kRomReturnOffset) {
     g_run.end = End::Returned;
+    g_run.ended = true;
+    return 1;
+  }
+  if (divides_on_host_trap(e)) {
+    g_run.end = End::BadOpcode;
     g_run.ended = true;
     return 1;
   }

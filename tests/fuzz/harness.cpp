@@ -3,6 +3,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -32,7 +33,13 @@ bool g_echo = false;
 
 // What the interpreter writes to the screen, for tests and for looking at a
 // crashing input (TELVAR_FUZZ_ECHO=1 writes it to standard error).
+// An input that writes more than this to the screen is stopped as by the
+// break key (a machine-code routine can print 64 KB with one instruction).
+constexpr uint64_t kOutputBudget = 200000;
+uint64_t g_output = 0;
+
 void transcript_put(uint8_t c) {
+  if (++g_output >= kOutputBudget) exec::request_break();
   if (g_capture) *g_capture += char(c);
   if (g_echo && c != 13) std::fputc(c, stderr);
 }
@@ -123,6 +130,7 @@ void fresh_interpreter() {
   std::memcpy(g_mem, g_saved_mem.get(), kMemBytes);
   reset_in_process(g_saved_layout);
   exec::set_step_budget(kStepBudget, run_over);
+  g_output = 0;
 }
 
 void capture_output(std::string* out) { g_capture = out; }
@@ -179,6 +187,26 @@ bool program_store_sound(std::string& why) {
   }
   if (g_prog.end != rec + 1) return fail("program end not after the end marker", rec);
   return true;
+}
+
+std::vector<uint8_t> read_file(const char* name) {
+  std::error_code ec;
+  std::string want = name;
+  for (char& c : want) c = char(std::tolower(uint8_t(c)));
+  for (fs::directory_iterator it(g_dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string n = it->path().filename().string();
+    for (char& c : n) c = char(std::tolower(uint8_t(c)));
+    if (n != want) continue;
+    std::vector<uint8_t> bytes;
+    if (FILE* f = std::fopen(it->path().c_str(), "rb")) {
+      uint8_t buf[65536];
+      size_t k;
+      while ((k = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.insert(bytes.end(), buf, buf + k);
+      std::fclose(f);
+    }
+    return bytes;
+  }
+  return {};
 }
 
 void write_file(const char* name, const uint8_t* data, size_t size) {

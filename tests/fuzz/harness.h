@@ -6,13 +6,15 @@
 // ends: a step budget stops programs that loop, and the exit sequence (also
 // reached when a key is awaited, as there is no keyboard input) throws back
 // to the target instead of ending the process. Machine-code routines have
-// an instruction budget, and doscmd runs nothing.
+// an instruction budget, an input that writes too much to the screen is
+// stopped as by the break key, and doscmd runs nothing.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tv::fuzz {
 
@@ -50,6 +52,9 @@ void capture_output(std::string* out);
 
 // Writes a file into the working directory.
 void write_file(const char* name, const uint8_t* data, size_t size);
+// Reads a file of the working directory (its name compared without regard
+// to letter case); empty when there is none.
+std::vector<uint8_t> read_file(const char* name);
 
 // Runs f, taking the end of the run and every transfer of control meant for
 // the command loop (errors included) as a finished run.

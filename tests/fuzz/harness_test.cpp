@@ -99,6 +99,18 @@ TEST(FuzzHarness, RoutinesHaveAnInstructionBudget) {
   EXPECT_EQ(g_out.find("reached"), std::string::npos) << g_out;
 }
 
+TEST(FuzzHarness, TooMuchOutputIsABreak) {
+  tv::fuzz::fresh_interpreter();
+  // mov ah, 9 ; mov dx, 0 ; int 21h ; jmp back: strings without end
+  const uint8_t print_for_ever[] = {0xB4, 0x09, 0xBA, 0x00, 0x00, 0xCD, 0x21, 0xEB, 0xF7};
+  tv::fuzz::write_file("L.TQB", print_for_ever, sizeof print_for_ever);
+  g_out.clear();
+  tv::fuzz::capture_output(&g_out);
+  type_line("dim l%(199): bload \"l\", l%(): call l%(): call l%()");
+  tv::fuzz::capture_output(nullptr);
+  EXPECT_LT(g_out.size(), 300000u);
+}
+
 TEST(FuzzHarness, DoscmdRunsNothing) {
   char tmpl[] = "/tmp/telvar-doscmd-XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);

@@ -15,6 +15,8 @@ Seeds come from the transcript tests (tests/transcripts/**/*.t):
   corpus/machine_code/  the routine files (.TQB) the cases are given
   corpus/picture/       the picture files (.TQP) the cases leave, and a few
                         drawn in each screen mode
+(corpus/memory_image/ holds a few hand-made patch lists: its inputs change
+a memory image the target makes itself.)
 Dictionaries come from the keyword tables (src/text/keywords.cpp):
   line.dict             every written form of every keyword
   eval.dict             every keyword code as it stands in the token text,

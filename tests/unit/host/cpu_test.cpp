@@ -104,6 +104,33 @@ TEST_F(CpuTest, TheEnds) {
   EXPECT_TRUE(end == cpu::End::Interrupt || end == cpu::End::BadOpcode);
 }
 
+TEST_F(CpuTest, DivideErrorsTheEmulatorWouldComputeOnTheHost) {
+  // Each overflows or divides by zero where libx86emu divides on the host,
+  // which traps there (found by fuzzing; the sanitizers keep SIGFPE to
+  // themselves, so no signal handler may be relied on).
+  struct Case {
+    std::vector<uint8_t> code;
+    cpu::End end;
+  } cases[] = {
+      {{0xD4, 0x00, 0xCB}, cpu::End::BadOpcode},        // aam 0
+      {{0x2E, 0xD4, 0x00, 0xCB}, cpu::End::BadOpcode},  // cs: aam 0
+      {{0xBA, 0x00, 0x80, 0x31, 0xC0, 0xBB, 0xFF, 0xFF, 0xF7, 0xFB, 0xCB},
+       cpu::End::BadOpcode},  // dx:ax = -2^31 ; idiv bx (-1)
+      {{0x66, 0xBA, 0x00, 0x00, 0x00, 0x80, 0x66, 0x31, 0xC0, 0x66, 0xBB, 0xFF, 0xFF, 0xFF, 0xFF,
+        0x66, 0xF7, 0xFB, 0xCB},
+       cpu::End::BadOpcode},  // the same with 32-bit registers
+      {{0xBA, 0x00, 0x80, 0x31, 0xC0, 0xBB, 0x02, 0x00, 0xF7, 0xFB, 0xCB},
+       cpu::End::BadOpcode},  // -2^31 / 2 overflows too
+      {{0xB0, 0xFF, 0xD4, 0x01, 0xCB}, cpu::End::Returned},  // aam 1
+      {{0xBA, 0xFF, 0xFF, 0xB8, 0xFE, 0xFF, 0xBB, 0xFF, 0xFF, 0xF7, 0xFB, 0xCB},
+       cpu::End::Returned},  // -2 / -1
+  };
+  for (auto& c : cases) {
+    cpu::Regs r = regs();
+    EXPECT_EQ(run(c.code, r, 1000), c.end) << int(c.code.size());
+  }
+}
+
 TEST_F(CpuTest, TheBreakHookStopsARunawayRoutine) {
   cpu::Regs r = regs();
   static int polls;
