@@ -121,5 +121,9 @@ void stmt_help();
 // The help window for a keyword (code page 932; empty: the keyword list),
 // removed on any key. "できません" when the help text is not there.
 void show_help(const std::string& keyword);
+// The keyword help key of the line editor (console's help hook, installed
+// by tv::install_hooks): the help window for the word at the cursor;
+// nothing in graphics mode or when the help text is not there.
+void key_help(const std::string& word);
 
 }  // namespace tv::files
