@@ -142,11 +142,6 @@ struct Place {
 // "配列の添数が不適当です" for bad subscripts, "未定義変数、配列を参照しました"
 // for an array that is not dimensioned.
 Place variable_place();
-// The assignment whose variable or array element token is at tp:
-// `= expression`, or a two-operand operator and "=" (a += 1); stores the
-// value by the storing rules and returns the place. tp after the expression.
-// The syntax error when neither follows the variable.
-Place assign_at_tp();
 // Pushes the value of the variable or array element at tp (the evaluator's
 // operand); tp after it.
 void push_variable();

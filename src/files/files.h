@@ -115,6 +115,17 @@ void stmt_file1();  // file1 alone: the syntax error
 void stmt_file2();
 void stmt_file3();
 void stmt_doscmd();
+// The data-file forms of the value statements (exec/), text pointer after
+// `#`: `print #`, `input #` and `restore #`.
+void print_file_statement();
+void input_file_statement();
+void restore_file_statement();
+// `input =` (input redirected to a file), text pointer after `=`.
+void input_redirect_statement();
+// While input is redirected to a file: reads its next line into the input
+// line buffer (with its length word) and returns true; `input` then takes
+// the whole line as the answer. False when input is not redirected.
+bool redirected_input_line();
 void stmt_freeze();
 void stmt_melt();
 void stmt_help();

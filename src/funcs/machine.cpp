@@ -5,7 +5,6 @@
 #include <string>
 
 #include "arith/arith.h"
-#include "arith/values.h"
 #include "arith/vars.h"
 #include "core/error.h"
 #include "core/machine.h"
@@ -73,7 +72,7 @@ void machine_init() {
 
 }  // namespace tv::funcs
 
-namespace tv::arith {
+namespace tv::funcs {
 
 // clr time: the reference falls on a tick boundary: wait for the tick count
 // to change, then record it, the time of day and the day of the week.
@@ -89,7 +88,7 @@ void clr_time() {
   ds8(kTimeRefWeekday, uint8_t(d.weekday));
 }
 
-}  // namespace tv::arith
+}  // namespace tv::funcs
 
 namespace tv::funcs {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "arith/vars.h"
 #include "console/console.h"
 #include "core/cp932.h"
 #include "core/error.h"
