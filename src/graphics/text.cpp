@@ -333,11 +333,7 @@ void stmt_gcolor() {
   g_gs.tcolour = (h & arith::kSign) ? uint8_t(0x80 | (v & 0x7F)) : uint8_t(v);
 }
 
+void fn_gposx() { funcs::push_small(g_gs.tx); }
+void fn_gposy() { funcs::push_small(g_gs.ty); }
+
 }  // namespace tv::graphics
-
-namespace tv::funcs {
-
-void fn_gposx() { push_small(graphics::g_gs.tx); }
-void fn_gposy() { push_small(graphics::g_gs.ty); }
-
-}  // namespace tv::funcs
