@@ -226,6 +226,8 @@ constexpr auto kCount = make_count_table();
 const Handler* g_normal_entry = kMain.h;
 std::atomic<const Handler*> g_entry{kMain.h};
 
+// The step budget: a switch of this process that a driver (the fuzzing
+// harness) sets, not part of the interpreter state.
 uint64_t g_steps_left = 0;
 void (*g_budget_spent)() = nullptr;
 

@@ -4,7 +4,7 @@
 
 #include "arith/arith.h"
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "arith/vars.h"
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"

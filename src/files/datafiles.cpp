@@ -6,7 +6,7 @@
 
 #include "arith/arith.h"
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "arith/vars.h"
 #include "arith/vars.h"
 #include "console/console.h"
 #include "core/error.h"
@@ -533,13 +533,13 @@ void close_all() {
 
 }  // namespace tv::files
 
-namespace tv::arith {
+namespace tv::files {
 
-void print_file_statement() { files::print_file(); }
-void input_file_statement() { files::input_file(); }
-void restore_file_statement() { files::restore_file(); }
+void print_file_statement() { print_file(); }
+void input_file_statement() { input_file(); }
+void restore_file_statement() { restore_file(); }
 
-}  // namespace tv::arith
+}  // namespace tv::files
 
 namespace tv::files {
 

@@ -122,7 +122,6 @@ void fn_pi_times();    // pi(
 void fn_cvr();
 void fn_encode();
 void fn_decode();
-void fn_get();
 void fn_poly();
 void fn_str();
 void fn_val();
@@ -131,7 +130,6 @@ void fn_coeff();
 // Special codes of the first family below 0xB0.
 
 // Handlers of the second family (0xB2, codes 0xC0 to 0xFC).
-void fn_dot();
 void fn_instr();
 void fn_instr2();
 void fn_find2();       // reserved
@@ -147,10 +145,6 @@ void fn_zenkaku();
 void fn_hankaku();
 void fn_cutspc();
 void fn_cutlspc();
-void fn_mapx();
-void fn_mapy();
-void fn_gposx();
-void fn_gposy();
 void fn_exist();
 void fn_deg();
 void fn_diff();

@@ -501,9 +501,9 @@ void install_primitives() {
 // ---------------------------------------------------------------------------
 // Functions.
 
-namespace tv::funcs {
+namespace tv::graphics {
 
-using namespace tv::graphics;
+using funcs::push_small;
 
 void fn_dot() {
   int x = coord_x();
@@ -538,4 +538,4 @@ void fn_mapy() {
   push_small(arith::g_set.school ? g_gs.vy2 - y : y - g_gs.vy1);
 }
 
-}  // namespace tv::funcs
+}  // namespace tv::graphics

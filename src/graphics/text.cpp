@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "arith/vars.h"
 #include "console/console.h"
 #include "core/cp932.h"
 #include "core/error.h"
@@ -92,22 +92,12 @@ void draw_glyph(uint16_t code, bool wide) {
   g.tx += wide ? 2 * g.px : g.px;
 }
 
-// The formula notation: marks waiting for their item, and items in braces.
-struct Script {
-  int kind;       // +1 raised, -1 lowered
-  int mark_x;     // the position before the mark
-  int saved_y;
-  bool group;     // the item is a group in braces
-  bool started;   // its first character has come
-};
-struct Formula {
-  bool escape = false;
-  int depth = 0;
-  Script stack[16];
-  // The item just finished: its kind and the position remembered before it.
-  int last_kind = 0;
-  int last_x = 0, last_y = 0;
-} g_fx;  // follows the characters of one stream (reset with the graphics state)
+// The formula notation: marks waiting for their item, and items in braces;
+// it follows the characters of one stream (part of the interpreter state,
+// reset with the graphics state).
+using Script = GraphicsScript;
+using Formula = GraphicsFormula;
+constexpr Formula& g_fx = g_state.gfx_formula;
 
 void end_item() {
   State& g = g_gs;
@@ -343,11 +333,7 @@ void stmt_gcolor() {
   g_gs.tcolour = (h & arith::kSign) ? uint8_t(0x80 | (v & 0x7F)) : uint8_t(v);
 }
 
+void fn_gposx() { funcs::push_small(g_gs.tx); }
+void fn_gposy() { funcs::push_small(g_gs.ty); }
+
 }  // namespace tv::graphics
-
-namespace tv::funcs {
-
-void fn_gposx() { push_small(graphics::g_gs.tx); }
-void fn_gposy() { push_small(graphics::g_gs.ty); }
-
-}  // namespace tv::funcs
