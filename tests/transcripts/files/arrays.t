@@ -85,3 +85,18 @@ OK
 異常なデータを読み込みました 
 データがもうありません 
 オープン出来ません 
+
+=== bounds whose slot count or size overflows 64 bits are refused
+args: -q
+--- input
+open "W" as file1(2^32 - 1, 2^32 - 1)
+open "W" as file1(2^32 - 1, 2^31 - 1) word 1
+open "W" as file1(2^31 - 1, 2^32 - 1) word 1
+print exist("W.TQD")
+--- output
+OK 
+パラメータが不適当です 
+パラメータが不適当です 
+パラメータが不適当です 
+ 0 
+OK 
