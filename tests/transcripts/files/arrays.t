@@ -100,3 +100,31 @@ OK
 パラメータが不適当です 
  0 
 OK 
+
+=== the bytes of a written file array: header, slot offsets, length
+args: -q
+--- input
+open "A" as file1(2, 3) word 2
+file1(1, 2) = 258: file1(2, 3) = -1
+close file1
+rename "A.TQD" to "A.BIN"
+open "A.BIN" for input as #1: input #1, s: close
+print len(s)
+for i = 1 to 16: print asc(mid(s, i, 1)); : next: print
+for i = 53 to 56: print asc(mid(s, i, 1)); : next: print
+for i = 83 to 88: print asc(mid(s, i, 1)); : next: print
+--- output
+OK 
+OK 
+OK 
+OK 
+OK 
+OK 
+ 88 
+OK 
+ 68  82  11  0  0  0  6  0  4  0  3  0  0  0  0  0 
+OK 
+ 1  0  2  1 
+OK 
+ 1  128  1  0  0  0 
+OK 
