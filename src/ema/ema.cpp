@@ -198,7 +198,9 @@ int checked_array(uint16_t k) {
 // after the ")".
 uint32_t element() {
   uint16_t k = 0;
-  if (array_number(k)) eval();
+  bool numbered = array_number(k);
+  checked_array(k);  // before the indices are evaluated or looked at
+  if (numbered) eval();
   uint16_t i = pop_index(Err::BadParam);
   bool has_j = false;
   uint16_t j = 0;
@@ -210,7 +212,7 @@ uint32_t element() {
   }
   if (ds8(tp) != tok::CloseParen) raise(Err::Syntax);
   ++tp;
-  checked_array(k);
+  checked_array(k);  // again: an index expression may have run a routine
   uint16_t r = rows_of(k), c = cols_of(k);
   if (i > r || (has_j && (c == 0 || j > c))) raise(Err::BadParam);
   return base_of(k) + (uint32_t(i) * (uint32_t(c) + 1) + j) * elem_size();
@@ -260,27 +262,34 @@ Range range(bool start_pushed) {
   return g;
 }
 
-// The designator at tp (after `ema(`); tp after its ")".
+// The designator at tp (after `ema(`); tp after its ")". The array is
+// checked as soon as its number is known, each range against its bound as
+// it is read, and the ")" last.
 Designator designator() {
   uint16_t k = 0;
   bool pushed = false;
   if (ds8(tp) != tok::Times) pushed = !array_number(k);
+  checked_array(k);
+  auto check = [](Range& g, uint16_t bound) {
+    if (g.whole) g.end = bound;
+    if (g.end > bound || g.end < g.start) raise(Err::BadSubscript);
+  };
   Range r1 = range(pushed);
+  check(r1, rows_of(k));
   Range r2;
   bool has2 = false;
   if (ds8(tp) == tok::Comma) {
     ++tp;
     r2 = range(false);
+    check(r2, cols_of(k));
     has2 = true;
   }
   if (ds8(tp) != tok::CloseParen) raise(Err::Syntax);
   ++tp;
+  // Index expressions may have run a routine that changed the arrays.
   checked_array(k);
   uint16_t rb = rows_of(k), cb = cols_of(k);
-  if (r1.whole) r1.end = rb;
-  if (r2.whole) r2.end = cb;
-  if (r1.end > rb || r1.end < r1.start) raise(Err::BadSubscript);
-  if (has2 && (r2.end > cb || r2.end < r2.start)) raise(Err::BadSubscript);
+  if (r1.end > rb || (has2 && r2.end > cb)) raise(Err::BadSubscript);
   Designator d;
   uint32_t es = elem_size();
   d.rows = uint32_t(r1.end - r1.start) + 1;

@@ -72,22 +72,26 @@ Designator designator() {
   if (para == 0) raise(Err::Undefined);
   d.dims = dims_of(para_lin(para));
   if (d.dims < 1 || d.dims > 3) raise(Err::Internal);
-  uint16_t end[3] = {0, 0, 0};
-  bool whole[3] = {false, false, false};
+  d.total = 1;
   for (int i = 0; i < d.dims; ++i) {
+    uint16_t end;
     if (ds8(tp) == tok::Times) {
       ++tp;
       d.start[i] = 0;
-      whole[i] = true;  // the end is the bound, taken below
+      end = bound_of(array_base(d), i);
     } else {
       d.start[i] = range_index();
-      end[i] = d.start[i];
+      end = d.start[i];
       if (ds8(tp) == tok::Range) {
         ++tp;
-        end[i] = range_index();
+        end = range_index();
       }
-      if (end[i] < d.start[i]) raise(Err::BadSubscript);
+      // The header is looked up afresh: an index expression may have run a
+      // routine that moved the arrays.
+      if (end > bound_of(array_base(d), i) || end < d.start[i]) raise(Err::BadSubscript);
     }
+    d.count[i] = uint16_t(end - d.start[i] + 1);
+    d.total *= d.count[i];
     uint8_t t = ds8(tp);
     if (i + 1 < d.dims) {
       if (t != tok::Comma) raise(Err::BadSubscript);
@@ -96,15 +100,10 @@ Designator designator() {
     }
     ++tp;
   }
+  // The block must still lie inside the array as it stands now.
   uint32_t b = array_base(d);
-  d.total = 1;
-  for (int i = 0; i < d.dims; ++i) {
-    uint16_t bound = bound_of(b, i);
-    if (whole[i]) end[i] = bound;
-    if (end[i] > bound) raise(Err::BadSubscript);
-    d.count[i] = uint16_t(end[i] - d.start[i] + 1);
-    d.total *= d.count[i];
-  }
+  for (int i = 0; i < d.dims; ++i)
+    if (d.start[i] + d.count[i] - 1 > bound_of(b, i)) raise(Err::BadSubscript);
   return d;
 }
 

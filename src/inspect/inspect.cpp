@@ -66,25 +66,45 @@ struct PrinterTwin {
 // ---------------------------------------------------------------------------
 // xref.
 
-bool takes_line_reference(uint8_t t) {
-  return t == tok::Goto || t == tok::Gosub || t == tok::Then || t == tok::Else || t == tok::Restore;
+// The keywords the tokenizer reads a line reference after: goto, gosub,
+// then, else, restore, and the commands list, llist, edit, xref, lxref and
+// vchg (t at p, its code byte after the prefix at p + 1).
+bool takes_line_reference(uint16_t p, uint8_t t) {
+  if (t == tok::Goto || t == tok::Gosub || t == tok::Then || t == tok::Else || t == tok::Restore) return true;
+  if (t != tok::PrefixC) return false;
+  switch (ds8(uint16_t(p + 1))) {
+    case tok::c::List: case tok::c::Llist: case tok::c::Edit:
+    case tok::c::Xref: case tok::c::Lxref: case tok::c::Vchg:
+      return true;
+    default:
+      return false;
+  }
 }
 
-// The position of the label a line begins with (directly or after `fn`), or 0.
+// The position of the label a line begins with (directly, after `fn`, or
+// after `def` and `fn`, as the label table takes them), or 0.
 uint16_t defined_label(uint16_t rec) {
   uint16_t p = uint16_t(rec + kRecHeader);
+  if (ds8(p) == tok::PrefixD && ds8(uint16_t(p + 1)) == tok::d::Def) p = uint16_t(p + 2);
   if (ds8(p) == tok::Fn) ++p;
   return ds8(p) == tok::Label ? p : 0;
 }
 
+// Label names compare with ASCII letters folded to one case; the bytes of a
+// double-byte character compare exactly (a trail byte may look like a
+// letter).
 bool same_label(uint16_t a, uint16_t b) {
   uint8_t n = ds8(uint16_t(a + 1));
   if (n != ds8(uint16_t(b + 1))) return false;
+  bool trail = false;
   for (uint8_t i = 0; i < n; ++i) {
     uint8_t x = ds8(uint16_t(a + 2 + i)), y = ds8(uint16_t(b + 2 + i));
-    if (x >= 'a' && x <= 'z') x = uint8_t(x - 32);
-    if (y >= 'a' && y <= 'z') y = uint8_t(y - 32);
+    if (!trail) {
+      if (x >= 'a' && x <= 'z') x = uint8_t(x - 32);
+      if (y >= 'a' && y <= 'z') y = uint8_t(y - 32);
+    }
     if (x != y) return false;
+    trail = !trail && is_lead_byte(x);
   }
   return true;
 }
@@ -112,7 +132,7 @@ void xref(bool printer) {
     for (uint16_t q = text::g_prog.start; !is_end(q); q = link(q)) {
       bool found = false;
       each_token(q, [&](uint16_t p, uint8_t t) {
-        if (!takes_line_reference(t)) return;
+        if (!takes_line_reference(p, t)) return;
         uint16_t a = text::skip_token(t, uint16_t(p + 1));
         if (ds8(a) == tok::Short && ds16(uint16_t(a + 1)) == target) found = true;
       });

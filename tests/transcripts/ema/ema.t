@@ -94,6 +94,28 @@ OK
  10 
 OK 
 
+=== element access: the array is checked as soon as its number is known
+args: -q
+--- input
+dim ema(2; 9)
+print ema(5; -1)
+print ema(5; 1/0)
+print ema(5; 0
+print ema(-1)
+print ema(2; -1)
+print ema(2; 1/0)
+print ema(2; 0
+--- output
+OK 
+OK 
+未定義変数、配列を参照しました 
+未定義変数、配列を参照しました 
+未定義変数、配列を参照しました 
+未定義変数、配列を参照しました 
+パラメータが不適当です 
+0 で除算をしました 
+プログラムあるいは入力した式にエラーがあります 
+
 === statements on elements: inc, dec, clr, neg, swap, read and input
 args: -q
 --- input
@@ -194,6 +216,28 @@ OK
 配列の添数が不適当です 
 プログラムあるいは入力した式にエラーがあります 
 プログラムあるいは入力した式にエラーがあります 
+プログラムあるいは入力した式にエラーがあります 
+
+=== block designators: the array is checked first, then each range as it is read, then the ")"
+args: -q
+--- input
+dim ema(2; 9)
+block ema(5; -1) = 0
+block ema(5; 0 = 0
+block ema(-1) = 0
+block ema(2; 0..20
+block ema(2; 0..20, 1/0) = 0
+block ema(2; 1/0) = 0
+block ema(2; 0..9 = 0
+--- output
+OK 
+OK 
+未定義変数、配列を参照しました 
+未定義変数、配列を参照しました 
+未定義変数、配列を参照しました 
+配列の添数が不適当です 
+配列の添数が不適当です 
+0 で除算をしました 
 プログラムあるいは入力した式にエラーがあります 
 
 === arrays declared one after the other; alternating accesses 64 KB apart

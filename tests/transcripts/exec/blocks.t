@@ -117,6 +117,27 @@ OK
 プログラムあるいは入力した式にエラーがあります 
 配列の添数が不適当です 
 
+=== ranges: each range is checked against its bound as it is read, before the next one
+args: -q
+--- input
+dim a(3,3), b(10)
+block b(20, 1) = 0
+block b(5..11, 1) = 0
+block a(0..4, 1/0) = 0
+block a(1/0, 0..4) = 0
+block a(0..3, 0..3) = 1
+print a(3,3)
+--- output
+OK 
+OK 
+配列の添数が不適当です 
+配列の添数が不適当です 
+配列の添数が不適当です 
+0 で除算をしました 
+OK 
+ 1 
+OK 
+
 === clr, neg and swap with block operands
 args: -q
 --- input

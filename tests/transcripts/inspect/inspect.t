@@ -123,3 +123,48 @@ vlist
 OK 
 B , AA , Bb , イ , ツ , 
 OK 
+
+=== xref: a one-line function defined with def fn is a label target
+args: -q
+--- input
+10 def fn*sq(x) = x*x
+20 print fn*sq(3) + .sq(1)
+30 *plain: gosub *plain: return
+xref
+--- output
+OK 
+  10 : 20 ,
+  30 : 30 ,
+OK 
+
+=== xref: labels by name, letters without regard to case, double-byte characters byte by byte
+args: -q
+--- input
+10 *ツ: print 1
+20 *イ: print 2
+30 *abc: end
+40 goto *イ
+50 gosub *ABC
+xref
+--- output
+OK 
+  20 : 40 ,
+  30 : 50 ,
+OK 
+
+=== xref: line numbers after the commands that take a line reference count as references
+args: -q
+--- input
+10 print 1
+20 list 10
+30 llist 10-20: edit 20
+40 xref 30: lxref 10: vchg 40, a, b
+50 print 10: dim q(10): a = 20
+xref
+--- output
+OK 
+  10 : 20 , 30 , 40 ,
+  20 : 30 ,
+  30 : 40 ,
+  40 : 40 ,
+OK 
