@@ -367,11 +367,18 @@ void print_file() {
   DataSlot& s = g_data.slots[k];
   if (k == 0 || s.mode != kModeWrite) raise(Err::NotOpen);
   if (s.point == 0) {
+    // A function called from an item may itself print # to another text
+    // file: the outer file is the destination again when it returns (unless
+    // the function closed it).
+    const uint16_t outer = g_text_out;
+    const int outer_slot = g_text_out_slot;
     g_text_out = s.handle;
     g_text_out_slot = k;
     console::set_output_sink(console::kToOutputFile, text_file_put);
     arith::g_hooks.print_items(console::kToOutputFile);
-    g_text_out = 0;
+    const bool outer_open = outer && g_data.slots[outer_slot].handle == outer;
+    g_text_out = outer_open ? outer : 0;
+    g_text_out_slot = outer_open ? outer_slot : 0;
     return;
   }
   while (!at_statement_end()) {
