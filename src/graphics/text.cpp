@@ -302,7 +302,7 @@ void stmt_gsize() {
           if (v > view_h()) raise(Err::BadParam);
           py = v;
         }
-        if (take(tok::Comma)) formula = arith::eval_condition();
+        if (take(tok::Comma) && !at_end()) formula = arith::eval_condition();
       }
     }
   }

@@ -146,6 +146,15 @@ OK
  16  0 
 OK 
 
+=== gsize with every argument omitted keeps the old values
+args: -q
+--- input
+gsize 16,32,16,40,0: gsize ,,,,: gprint "x^2";: print gposx; gposy
+--- output
+OK 
+ 48  0 
+OK 
+
 === gcolor -4 draws without clearing the cell
 args: -q
 --- input
