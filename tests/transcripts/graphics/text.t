@@ -226,3 +226,19 @@ gsize ,,,,0: gprint "\^";: print gposx
 OK 
  16 
 OK 
+
+=== key redraws the function-key line on the planes while graphics is active
+args: -q
+--- input
+screen 23: line (0,380)-(639,400),1,bf: key 2,"zzzzz"
+n=0: for y=384 to 399: for x=80 to 127: n=n+abs(dot(x,y)=7): next: next: print n
+line (0,380)-(639,400),1,bf: gcolor -7: glocate 80,384: gprint "zzzzz";
+n=0: for y=384 to 399: for x=80 to 127: n=n+abs(dot(x,y)=7): next: next: print n
+--- output
+OK 
+OK 
+ 90 
+OK 
+OK 
+ 90 
+OK 
