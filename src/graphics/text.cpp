@@ -36,6 +36,9 @@ void make_room(int w) {
   }
   while (g.ty > view_h() - g.ch) {
     g.tx = 0;
+    // With a vertical pitch of 0 nothing moves: the cell is drawn where it
+    // is, cut at the view's bottom edge.
+    if (g.py <= 0) break;
     g.ty -= g.py;
     roll(g.py, 0);
   }
@@ -156,6 +159,11 @@ void control(uint8_t c) {
       break;
     case 9: {
       make_room(g.cw);
+      // A horizontal pitch of 0 makes every tab stop 0.
+      if (g.px <= 0) {
+        g.tx = 0;
+        break;
+      }
       int n = (g.tx + g.px - 1) / g.px;
       n = (n + 8) & ~7;
       g.tx = n * g.px;

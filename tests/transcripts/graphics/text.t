@@ -242,3 +242,21 @@ OK
 OK 
  90 
 OK 
+
+=== a tab with horizontal pitch 0 stays at x = 0
+args: -q
+--- input
+gsize ,,0: gprint "a";chr(9);"b";: print gposx
+--- output
+OK 
+ 0 
+OK 
+
+=== vertical pitch 0 below the view's last line: no endless roll
+args: -q
+--- input
+gsize ,,,0: glocate 8,470: gprint "a";: print gposx; gposy
+--- output
+OK 
+ 8  470 
+OK 
