@@ -122,6 +122,7 @@ bool dos_service(host::cpu::Regs& r) {
     case 0x09:
       for (uint32_t i = 0; i < 0x10000; ++i) {
         uint8_t c = rd8(linear(r.ds, uint16_t(r.dx + i)));
+        host::cpu::charge_accesses(1);
         if (c == '$') break;
         console::put_char(c);
       }
