@@ -129,10 +129,10 @@ void end_item() {
 
 void begin_mark(int kind) {
   State& g = g_gs;
-  // A mark right after an item of the other kind starts at the same x.
-  if (g_fx.last_kind == -kind) g.tx = g_fx.last_x;
+  // A mark right after an item of the other kind starts from the position
+  // remembered before that item (the same x, and the y it started from).
+  if (g_fx.last_kind == -kind) g.tx = g_fx.last_x, g.ty = g_fx.last_y;
   int mark_x = g.tx, saved_y = g.ty;
-  if (g_fx.last_kind == -kind) saved_y = g_fx.last_y;
   g_fx.last_kind = 0;
   if (kind > 0) {
     if (g.ty >= g.sup) g.ty -= g.sup;

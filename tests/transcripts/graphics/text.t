@@ -260,3 +260,12 @@ gsize ,,,0: glocate 8,470: gprint "a";: print gposx; gposy
 OK 
  8  470 
 OK 
+
+=== a_1^2 near the bottom: "1" cannot be lowered, "2" is raised from the restored y
+args: -q
+--- input
+line (0,0)-(639,479),1,bf: glocate 0,460: gprint "a_1^2";: print dot(8,445); dot(8,452); gposx; gposy
+--- output
+OK 
+ 1  0  16  460 
+OK 
