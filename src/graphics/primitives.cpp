@@ -17,6 +17,7 @@ namespace tv::graphics {
 namespace vga = host::vga;
 
 const uint8_t* mode_palette(int mode);
+void draw_key_line();
 
 namespace {
 
@@ -494,6 +495,7 @@ void install_primitives() {
   h.active = active;
   h.clear = graphics_clear;
   h.leave = leave_graphics;
+  h.key_line = draw_key_line;
 }
 
 }  // namespace tv::graphics

@@ -36,6 +36,9 @@ void make_room(int w) {
   }
   while (g.ty > view_h() - g.ch) {
     g.tx = 0;
+    // With a vertical pitch of 0 nothing moves: the cell is drawn where it
+    // is, cut at the view's bottom edge.
+    if (g.py <= 0) break;
     g.ty -= g.py;
     roll(g.py, 0);
   }
@@ -116,10 +119,10 @@ void end_item() {
 
 void begin_mark(int kind) {
   State& g = g_gs;
-  // A mark right after an item of the other kind starts at the same x.
-  if (g_fx.last_kind == -kind) g.tx = g_fx.last_x;
+  // A mark right after an item of the other kind starts from the position
+  // remembered before that item (the same x, and the y it started from).
+  if (g_fx.last_kind == -kind) g.tx = g_fx.last_x, g.ty = g_fx.last_y;
   int mark_x = g.tx, saved_y = g.ty;
-  if (g_fx.last_kind == -kind) saved_y = g_fx.last_y;
   g_fx.last_kind = 0;
   if (kind > 0) {
     if (g.ty >= g.sup) g.ty -= g.sup;
@@ -146,6 +149,11 @@ void control(uint8_t c) {
       break;
     case 9: {
       make_room(g.cw);
+      // A horizontal pitch of 0 makes every tab stop 0.
+      if (g.px <= 0) {
+        g.tx = 0;
+        break;
+      }
       int n = (g.tx + g.px - 1) / g.px;
       n = (n + 8) & ~7;
       g.tx = n * g.px;
@@ -292,7 +300,7 @@ void stmt_gsize() {
           if (v > view_h()) raise(Err::BadParam);
           py = v;
         }
-        if (take(tok::Comma)) formula = arith::eval_condition();
+        if (take(tok::Comma) && !at_end()) formula = arith::eval_condition();
       }
     }
   }
