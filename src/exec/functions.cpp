@@ -11,6 +11,7 @@
 #include "core/error.h"
 #include "core/tokens.h"
 #include "ema/ema.h"
+#include "files/files.h"
 #include "funcs/dispatch.h"
 #include "funcs/machine.h"
 #include "graphics/graphics.h"
@@ -61,13 +62,13 @@ constexpr Route<Handler> kRoutesFirst[] = {
     {tok::c::Moeb, fn_moeb},
     {tok::c::Eul, fn_eul},
     {tok::c::Prmdiv, fn_prmdiv},
-    {tok::c::Eof, fn_eof},
+    {tok::c::Eof, files::fn_eof},
     {tok::c::Chr, fn_chr},
-    {tok::c::File1Elem, fn_file1_paren},
+    {tok::c::File1Elem, files::fn_file1_paren},
     {tok::c::File1, fn_file1},
-    {tok::c::File2Elem, fn_file2_paren},
+    {tok::c::File2Elem, files::fn_file2_paren},
     {tok::c::File2, fn_file2},
-    {tok::c::File3Elem, fn_file3_paren},
+    {tok::c::File3Elem, files::fn_file3_paren},
     {tok::c::File3, fn_file3},
     {tok::c::Modpow, fn_modpow},
     {tok::c::Modinv, fn_modinv},
@@ -138,7 +139,7 @@ constexpr Route<Handler> kRoutesSecond[] = {
     {tok::d::Peekw, fn_peekw},
     {tok::d::Gposx, graphics::fn_gposx},
     {tok::d::Gposy, graphics::fn_gposy},
-    {tok::d::Exist, fn_exist},
+    {tok::d::Exist, files::fn_exist},
     {tok::d::Deg, fn_deg},
     {tok::d::Diff, fn_diff},
     {tok::d::Monic, fn_monic},

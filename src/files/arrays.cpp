@@ -277,13 +277,13 @@ void stmt_file3_paren() { array_store(2); }
 
 }  // namespace tv::files
 
-namespace tv::funcs {
+namespace tv::files {
 
 void fn_file1_paren() { files::array_value(0); }
 void fn_file2_paren() { files::array_value(1); }
 void fn_file3_paren() { files::array_value(2); }
 
-}  // namespace tv::funcs
+}  // namespace tv::files
 
 namespace tv::files {
 

@@ -555,11 +555,11 @@ void stmt_close() { close_statement(); }
 
 }  // namespace tv::files
 
-namespace tv::funcs {
+namespace tv::files {
 
 void fn_eof() {
-  uint16_t n = small_arg_last();
-  push_small(files::eof_of(n));
+  uint16_t n = funcs::small_arg_last();
+  funcs::push_small(files::eof_of(n));
 }
 
-}  // namespace tv::funcs
+}  // namespace tv::files

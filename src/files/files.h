@@ -104,6 +104,12 @@ void set_files_hooks(const FilesHooks& h);
 // Statements of data files, file arrays and file management (entered with
 // the text pointer after their keyword).
 void stmt_open();
+// The functions eof(, exist( and the file-array elements file1( to file3(.
+void fn_eof();
+void fn_exist();
+void fn_file1_paren();
+void fn_file2_paren();
+void fn_file3_paren();
 void stmt_close();
 void stmt_kill();
 void stmt_set();

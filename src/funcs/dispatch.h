@@ -85,13 +85,9 @@ void fn_prm();
 void fn_moeb();
 void fn_eul();
 void fn_prmdiv();
-void fn_eof();
 void fn_chr();
-void fn_file1_paren();
 void fn_file1();       // not a value
-void fn_file2_paren();
 void fn_file2();       // not a value
-void fn_file3_paren();
 void fn_file3();       // not a value
 void fn_modpow();
 void fn_modinv();
@@ -145,7 +141,6 @@ void fn_zenkaku();
 void fn_hankaku();
 void fn_cutspc();
 void fn_cutlspc();
-void fn_exist();
 void fn_deg();
 void fn_diff();
 void fn_monic();
