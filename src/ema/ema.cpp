@@ -219,8 +219,8 @@ uint32_t element() {
 
 constexpr bool is_compound(uint8_t t) {
   switch (t) {
-    case 0xDD: case 0xDE: case 0xE5: case 0xE6: case 0xE7:
-    case 0xE8: case 0xE9: case 0xEF: case 0xBE: case 0xC5:
+    case tok::Plus: case tok::Minus: case tok::Times: case tok::Divide: case tok::Mod:
+    case tok::IntDiv: case tok::RatDiv: case tok::Caret: case tok::Or: case tok::And:
       return true;
     default:
       return false;
