@@ -49,12 +49,18 @@ bool sound(const uint16_t* w, uint32_t n, uint32_t at, uint32_t& end, int depth)
                return (ph & kTypeMask) == kInt && ph != 0 && (i == 0 || !(ph & kSign));
              });
     case kPoly:
-      return !(h & kSign) && p[0] >= 1 && p[0] <= len && parts(p[0], [](uint32_t, uint16_t ph) {
+      // The highest coefficient is not zero (all zero would be header 0).
+      return !(h & kSign) && p[0] >= 1 && p[0] <= len && parts(p[0], [&](uint32_t i, uint16_t ph) {
                uint16_t t = ph & kTypeMask;
-               return t == kInt || t == kReal || t == kRational || t == kComplex;
+               return (t == kInt || t == kReal || t == kRational || t == kComplex) && (i + 1 < p[0] || ph != 0);
              });
-    case kModPoly:
-      return !(h & kSign);
+    case kModPoly: {
+      // The modulus, then at least one residue 0 to p-1, the highest not 0.
+      if ((h & kSign) || len < 2 || p[len - 1] == 0) return false;
+      for (uint32_t i = 1; i < len; ++i)
+        if (p[i] >= p[0]) return false;
+      return true;
+    }
     case kPacked:
       return !(h & kSign) && p[0] <= len && parts(p[0], [](uint32_t, uint16_t) { return true; });
     default:

@@ -90,11 +90,19 @@ TEST_F(NumbersIo, MalformedValuesAreRejected) {
       {uint16_t(kPacked | 3), 2, 1, 5},                  // two elements, one there
       {uint16_t(0x7C00 | 1), 1},                         // no such type
       {uint16_t(kComplex | kSign | 4), 1, 2, 1, 9},      // a sign on a complex value
+      {uint16_t(kPoly | 4), 2, 1, 1, 0},                 // highest coefficient zero
+      {uint16_t(kModPoly | 3), 7, 1, 7},                 // a coefficient equal to the modulus
+      {uint16_t(kModPoly | 3), 7, 9, 1},                 // a coefficient above the modulus
+      {uint16_t(kModPoly | 3), 7, 1, 0},                 // highest coefficient zero
+      {uint16_t(kModPoly | 1), 7},                       // a modulus and no coefficient
+      {uint16_t(kModPoly | 2), 0, 1},                    // no modulus
   };
   for (const auto& v : bad) EXPECT_EQ(error_of(v, 4), Err::BadData) << "header " << std::hex << v[0];
   // Sound composite values pass.
   EXPECT_EQ(error_of({uint16_t(kPacked | 5), 2, 1, 5, uint16_t(kString | 1), 'x' | 'y' << 8}, 4), Err(0));
   EXPECT_EQ(error_of({uint16_t(kPoly | 4), 2, 0, 1, 1}, 4), Err(0));
+  EXPECT_EQ(error_of({uint16_t(kModPoly | 3), 7, 0, 6}, 4), Err(0));
+  EXPECT_EQ(error_of({uint16_t(kModPoly | 2), 65521, 65520}, 4), Err(0));
 }
 
 }  // namespace
