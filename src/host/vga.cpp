@@ -1,6 +1,8 @@
 // The planar VGA adapter: register semantics of the read and write modes.
 #include "host/vga.h"
 
+#include "core/machine.h"
+
 #include <cstring>
 
 namespace tv::host::vga {
@@ -41,6 +43,8 @@ bool vesa_available() { return true; }
 void set_mode(int mode) {
   Adapter& a = g_vga;
   a.mode = mode;
+  // The BIOS records the mode in its data area; a VESA mode shows as 0xFF.
+  wr8(bios_lin(kBiosVideoMode), uint8_t(mode < 0x100 ? mode : 0xFF));
   std::memset(a.plane, 0, sizeof a.plane);
   std::memset(a.latch, 0, sizeof a.latch);
   std::memset(a.gc, 0, sizeof a.gc);

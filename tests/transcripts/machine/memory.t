@@ -177,3 +177,18 @@ OK
 C:\C:\
 OK 
 
+
+=== the BIOS video mode byte at 0040:0049 follows the mode set: 18 in 640 by 480 graphics, 255 for the VESA mode, 3 again in text mode
+args: -q
+--- input
+defseg=0x40: print peek(0x49)
+screen 3: m=peek(0x49): console: print m; peek(0x49)
+screen 803: m=peek(0x49): console: print m; peek(0x49)
+--- output
+OK 
+ 3 
+OK 
+ 18  3 
+OK 
+ 255  3 
+OK 
