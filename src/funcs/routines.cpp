@@ -7,9 +7,9 @@
 // the statement stored at least one argument (else the data segment), and
 // the far return address on the stack leads back to the interpreter. Served
 // interrupts:
-//   INT 21h  AH=02h character output (DL), AH=09h string output (DS:DX up to
-//            "$"), AH=2Ch time (CH hour, CL minute, DH second, DL
-//            hundredths), AH=30h version (AL=6, AH=20: DOS 6.20; BX=CX=0)
+//   INT 21h  AH=02h character output (DL, also left in AL), AH=09h string
+//            output (DS:DX up to "$"), AH=2Ch time (CH hour, CL minute, DH
+//            second, DL hundredths), AH=30h version (AL=6, AH=20: DOS 6.20; BX=CX=0)
 //   INT 10h  AH=0Eh teletype output (AL)
 //   INT 16h  AH=00h/10h read a key (AX), AH=01h/11h key status (ZF set when
 //            none waits, else AX the key), AH=02h shift flags (AL)
@@ -118,7 +118,10 @@ void set_zf(host::cpu::Regs& r, bool on) { r.flags = uint16_t(on ? r.flags | 0x4
 
 bool dos_service(host::cpu::Regs& r) {
   switch (r.ax >> 8) {
-    case 0x02: console::put_char(uint8_t(r.dx)); return true;
+    case 0x02:  // DOS leaves the character written in AL
+      console::put_char(uint8_t(r.dx));
+      r.ax = uint16_t((r.ax & 0xFF00) | (r.dx & 0xFF));
+      return true;
     case 0x09:
       for (uint32_t i = 0; i < 0x10000; ++i) {
         uint8_t c = rd8(linear(r.ds, uint16_t(r.dx + i)));

@@ -110,6 +110,17 @@ ticks.tqb:
 ;   1F              pop ds
 ;   CB              retf
 
+out.tqb: interrupt 21h AH=02h gives the character back in AL, as DOS does
+; call o%(r%): r% = AX after the call
+;   B2 41           mov dl, "A"
+;   B8 00 02        mov ax, 0200h
+;   CD 21           int 21h             ; AL = "A"
+;   1E              push ds
+;   26 C5 36 80 00  lds si, es:[0080h]
+;   89 04           mov [si], ax
+;   1F              pop ds
+;   CB              retf
+
 r100.tqb: 100 bytes, CB (retf) then 98 letters A and a line feed.
 
 === Adding two short variables; the routine sees their addresses
@@ -170,6 +181,17 @@ dim h%(199): bload "hello.tqb", h%(): call h%(): print "|"
 --- output
 OK 
 Hello!|
+OK 
+
+=== Character output through interrupt 21h returns the character in AL
+args: -q
+--- file out.tqb
+\xB2\x41\xB8\x00\x02\xCD\x21\x1E\x26\xC5\x36\x80\x00\x89\x04\x1F\xCB
+--- input
+dim o%(199): r%=0: bload "out", o%(r%): call o%(r%): print hex(r%)
+--- output
+OK 
+A0241
 OK 
 
 === Clock, version and keyboard services
