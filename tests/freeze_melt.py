@@ -71,6 +71,19 @@ def main():
         rc, out = run(telvar, tmp, ['new', '10 print "a": freeze "RUN": print "b"', '20 print "c"', 'run'])
         rc, out = run(telvar, tmp, ['melt "RUN"'])
         expect(out.split("\n")[1:4] == ["b", "c", "OK "], "a running program resumes", out)
+        # freeze in graphics mode leaves it first; melt in a process that is in
+        # graphics mode leaves it too, and the image brings back text mode:
+        # graphics mode entered again starts afresh (the whole screen is the
+        # view again, nothing drawn before the freeze or the melt is there).
+        rc, out = run(telvar, tmp, ['new', '10 print "p"',
+                                    'x = 7: view (100,100)-(300,300): pset (-50,-50),6: print dot(-50,-50)',
+                                    'freeze "GFX"', 'print "after"; x'])
+        expect(rc == 0 and " 6 " in out and "after 7" in out, "freeze in graphics mode", out)
+        rc, out = run(telvar, tmp, ['pset (1,1),3: print dot(1,1)', 'melt "GFX"', 'print x',
+                                    'pset (2,2),4: print dot(2,2); dot(-50,-50); dot(1,1)', 'list'])
+        lines = out.split("\n")
+        expect(rc == 0 and lines[1:9] == [" 3 ", "OK ", "OK ", " 7 ", "OK ", " 4 -1  0 ", "OK ",
+                                          '   10   print "p"'], "melt from graphics mode", out)
         # Foreign, damaged and missing images.
         img = open(os.path.join(tmp, "RUN.ice"), "rb").read()
         variants = {

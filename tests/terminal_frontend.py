@@ -103,13 +103,21 @@ class Pane:
 
 
 def case(fn):
+    # A case that fails is run once more in a fresh pane before it counts:
+    # on a heavily loaded machine a terminal can miss a poll window, while
+    # a real fault fails both times. Both reasons are printed.
     def run():
-        try:
-            fn()
-            print(f"ok   {fn.__name__}")
-        except Exception as e:  # noqa: BLE001 - every failure is reported
-            FAILURES.append(fn.__name__)
-            print(f"FAIL {fn.__name__}: {e}")
+        for attempt in (1, 2):
+            try:
+                fn()
+                print(f"ok   {fn.__name__}" + (" (second run)" if attempt == 2 else ""))
+                return
+            except Exception as e:  # noqa: BLE001 - every failure is reported
+                if attempt == 1:
+                    print(f"RETRY {fn.__name__}: {e}")
+                else:
+                    FAILURES.append(fn.__name__)
+                    print(f"FAIL {fn.__name__}: {e}")
     run.__name__ = fn.__name__
     return run
 

@@ -40,7 +40,7 @@ int shift_down(limb* x, int n, int s) {
 // and 1,700 digits), so longer values are split here with GMP's division and
 // multiplication by fixed powers of ten, and only pieces below those sizes
 // go through the two calls.
-constexpr int kGetStrLimbs = 16;      // pieces converted by mpn_get_str
+constexpr int kGetStrLimbs = 10;      // pieces converted by mpn_get_str
 constexpr int kSetStrDigits = 1216;   // pieces converted by mpn_set_str (64 * 19)
 
 // Powers 10^(19 * 2^k), k = 0 .. kPowCount-1, computed once.

@@ -23,6 +23,7 @@
 #include "arith/arith.h"
 #include "core/error.h"
 #include "core/state.h"
+#include "core/tokens.h"
 
 namespace tv::arith {
 
@@ -33,8 +34,8 @@ inline constexpr int kVarValue = 20;  // offset of the value word in an entry
 inline constexpr uint16_t kVarTableBytes = kVarEntries * kVarEntryBytes;
 
 // Variable tokens.
-inline constexpr uint8_t kShortVar = 0x81, kShortArray = 0x82, kLongVar = 0x83,
-                         kLongArray = 0x84, kXLongVar = 0x85, kXLongArray = 0x86;
+inline constexpr uint8_t kShortVar = tok::VarShort, kShortArray = tok::VarShortArr, kLongVar = tok::VarLong,
+                         kLongArray = tok::VarLongArr, kXLongVar = tok::VarExtra, kXLongArray = tok::VarExtraArr;
 inline bool is_var_token(uint8_t t) { return t >= kShortVar && t <= kXLongArray; }
 inline bool is_array_token(uint8_t t) { return is_var_token(t) && !(t & 1); }
 
@@ -142,11 +143,6 @@ struct Place {
 // "配列の添数が不適当です" for bad subscripts, "未定義変数、配列を参照しました"
 // for an array that is not dimensioned.
 Place variable_place();
-// The assignment whose variable or array element token is at tp:
-// `= expression`, or a two-operand operator and "=" (a += 1); stores the
-// value by the storing rules and returns the place. tp after the expression.
-// The syntax error when neither follows the variable.
-Place assign_at_tp();
 // Pushes the value of the variable or array element at tp (the evaluator's
 // operand); tp after it.
 void push_variable();

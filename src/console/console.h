@@ -165,9 +165,9 @@ uint8_t cell_char(int row, int col);
 uint16_t screen_cell(int row, int col);
 void set_screen_cell(int row, int col, uint16_t v);
 
-// The resident help program, installed by its owner: called by the keyword
-// help key with the word at the cursor (code page 932). Nothing happens
-// without one.
+// The resident help program (files::key_help, installed by
+// tv::install_hooks): called by the keyword help key with the word at the
+// cursor (code page 932). Nothing happens without one.
 using HelpHook = void (*)(const std::string& word);
 void set_help_hook(HelpHook h);
 

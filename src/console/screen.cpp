@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/graphics_hooks.h"
 #include "console/internal.h"
 #include "host/host.h"
 #include "core/error.h"
@@ -510,7 +511,11 @@ void draw_key_line() {
     }
   }
   // Graphics mode draws the line with the graphics character drawer instead
-  // (graphics text colour with bit 7 set); that path joins with graphics.
+  // (transparently), from the row just written.
+  if (graphics_active() && g_graphics_hooks.key_line) {
+    g_graphics_hooks.key_line();
+    return;
+  }
   for (int c = 0; c < s.cols; ++c) {
     uint16_t v = cell(r, c);
     g_host.display_cell(r, c, uint8_t(v), uint8_t(v >> 8));

@@ -16,14 +16,22 @@
 // Mutable data outside host/ that is deliberately NOT here, because an image
 // does not need it:
 //   - scratch buffers of single operations (kernel limbs, conversion and
-//     rendering buffers, the load/save read buffer, the listing's column
-//     count, the line editor's unit list): dead between statements;
+//     rendering buffers, the load/save read buffer and handle, the listing's
+//     column count, the line editor's unit list, the text-file destination
+//     of one `print #`, the Print Screen key's copy-in-progress flag): dead
+//     between statements;
 //   - caches rebuilt on demand: the powers-of-ten table of the limb kernels,
-//     the transcendental constant pools, the processor-feature flags;
+//     the transcendental constant pools, the processor-feature flags, the
+//     help text (files/help.cpp, read again when missing), the read-ahead
+//     buffers of data files (emptied when a file is opened again, and so
+//     after melt), the graphics register cache (a mirror of the adapter's
+//     registers in host/, refilled from them when invalidated);
 //   - hook tables installed at start-up (console output sinks, the console's
-//     host calls, the dispatcher's entry table pointer that a break request
-//     switches) and the run-mode switches of this process (front-end
-//     polling, the command loop's nesting depth and reading flag), which
+//     host calls and help key, the files and graphics hooks, the
+//     dispatcher's entry table pointer that a break request switches) and
+//     the run-mode switches of this process (front-end polling, the command
+//     loop's nesting depth and reading flag, the step budget and the
+//     machine-code instruction limit that the fuzzing driver sets), which
 //     belong to the running process rather than to the program.
 #pragma once
 
@@ -175,6 +183,63 @@ struct DataFileState {
   InputRedirect input;
 };
 
+// graphics/: the graphics screen (its pixels are the adapter's planes in
+// host/). A window bound or scale factor is kept as a Number's header and
+// its two most significant payload words (the lower words read back as
+// zero).
+struct GraphicsValue {
+  uint16_t header = 0;
+  uint16_t hi = 0, lo = 0;
+};
+struct GraphicsState {
+  bool active = false;       // graphics mode is on
+  int mode = 23;
+  int bpr = 80;              // bytes per pixel row
+  int xmax = 639, ymax = 479;
+  int planes = 4;
+  uint8_t plane_mask = 15;
+  uint8_t write_planes = 15;
+  int write_count = 4;
+  uint8_t display_planes = 15;
+  bool mono = false;         // every non-zero colour is drawn as 15
+  uint8_t default_colour = 7;
+  uint8_t colour = 7;
+  uint8_t fill = 7, border = 7;
+  bool tile_on = false;
+  uint16_t tile_len = 0;
+  uint8_t tile[1080] = {};
+  int last_x = 0, last_y = 0;  // the last point referenced
+  uint16_t style = 0xFFFF;   // line style
+  int vx1 = 0, vy1 = 0, vx2 = 639, vy2 = 479;  // the view
+  bool window = false;       // a window maps the view
+  GraphicsValue wx1, wy1, wx2, wy2, sx, sy;
+  // Graphics text: position in the view, colour, cell and pitch, the
+  // raise of a superscript, the formula notation switch, and a pending
+  // lead byte.
+  int tx = 0, ty = 0;
+  uint8_t tcolour = 7;
+  int cw = 8, ch = 16, px = 8, py = 20, sup = 9;
+  bool formula = true;
+  uint8_t pending_lead = 0;
+};
+// graphics/: the formula notation of graphics text: marks waiting for their
+// item, and items in braces (reset with the graphics state).
+struct GraphicsScript {
+  int kind;       // +1 raised, -1 lowered
+  int mark_x;     // the position before the mark
+  int saved_y;
+  bool group;     // the item is a group in braces
+  bool started;   // its first character has come
+};
+struct GraphicsFormula {
+  bool escape = false;
+  int depth = 0;
+  GraphicsScript stack[16];
+  // The item just finished: its kind and the position remembered before it.
+  int last_kind = 0;
+  int last_x = 0, last_y = 0;
+};
+
 // ---------------------------------------------------------------------------
 struct State {
   // Values fixed at start-up from the display and the memory DOS gave.
@@ -227,6 +292,11 @@ struct State {
   // files/
   DataFileState data_files;
 
+  // graphics/ (freeze and melt leave graphics mode first, so an image
+  // holds it with `active` clear)
+  GraphicsState gfx;
+  GraphicsFormula gfx_formula;
+
   // startup/
   bool direct_mode = true;
   uint16_t error_trap = 0;   // line of the `on error goto` handler, 0 for none
@@ -238,7 +308,7 @@ static_assert(std::is_trivially_copyable_v<State>, "a memory image copies the st
 static_assert(std::is_standard_layout_v<State>);
 // The size is part of the memory-image format: a change here is a format
 // change (and wants a new image version).
-static_assert(sizeof(State) == 1144, "interpreter state layout changed");
+static_assert(sizeof(State) == 2648, "interpreter state layout changed");
 
 extern State g_state;
 

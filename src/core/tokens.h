@@ -16,6 +16,7 @@ inline constexpr uint8_t Quote = '"';         // string literal up to the closin
 inline constexpr uint8_t Period = '.';        // between the parts of a decimal literal
 inline constexpr uint8_t OpenParen = '(';
 inline constexpr uint8_t CloseParen = ')';
+inline constexpr uint8_t CloseBrace = '}';    // ends the list of and{ and or{
 inline constexpr uint8_t PrefixC = 0x80;      // table C follows
 inline constexpr uint8_t PrefixD = 0xB2;      // table D follows
 inline constexpr uint8_t VarShort = 0x81;     // name%   (variable references: length byte, name)

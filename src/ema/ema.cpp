@@ -16,7 +16,6 @@
 
 #include "arith/arith.h"
 #include "arith/eval.h"
-#include "arith/values.h"
 #include "arith/vars.h"
 #include "console/console.h"
 #include "core/error.h"
@@ -220,8 +219,8 @@ uint32_t element() {
 
 constexpr bool is_compound(uint8_t t) {
   switch (t) {
-    case 0xDD: case 0xDE: case 0xE5: case 0xE6: case 0xE7:
-    case 0xE8: case 0xE9: case 0xEF: case 0xBE: case 0xC5:
+    case tok::Plus: case tok::Minus: case tok::Times: case tok::Divide: case tok::Mod:
+    case tok::IntDiv: case tok::RatDiv: case tok::Caret: case tok::Or: case tok::And:
       return true;
     default:
       return false;
@@ -315,7 +314,7 @@ struct Walk {
 // The designator after `block` when the next token is `ema(`; the syntax
 // error for anything else.
 Designator ema_designator() {
-  if (!at_ema(tp)) raise(Err::Syntax);
+  if (!at_element(tp)) raise(Err::Syntax);
   tp = uint16_t(tp + 2);
   return designator();
 }
@@ -549,7 +548,7 @@ void swap_elements() {
   uint32_t a = element();
   if (ds8(tp) != tok::Comma) raise(Err::Syntax);
   ++tp;
-  if (!at_ema(tp)) raise(Err::Syntax);
+  if (!at_element(tp)) raise(Err::Syntax);
   tp = uint16_t(tp + 2);
   uint32_t b = element();
   push_element(a);
@@ -563,15 +562,3 @@ void swap_elements() {
 void store_element(Addr v) { write_element(element(), v); }
 
 }  // namespace tv::ema
-
-// Hooks of the statements on variables.
-namespace tv::arith {
-
-void clr_ema() { ema::clr_element(); }
-void inc_ema(bool up) { ema::inc_element(up); }
-void neg_ema() { ema::neg_element(); }
-void swap_ema() { ema::swap_elements(); }
-void dim_ema() { ema::declare(); }
-void store_ema(Addr v) { ema::store_element(v); }
-
-}  // namespace tv::arith

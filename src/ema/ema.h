@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "arith/arith.h"
+#include "core/machine.h"
+#include "core/tokens.h"
 
 namespace tv::ema {
 
@@ -24,6 +26,9 @@ void stmt_emaword();
 void stmt_ema_assign();  // ema(k; i [, j]) = x, or op= x
 void fn_ema();           // the element's value
 void declare();          // dim ema(k; r [, c])
+
+// The token at p starts an `ema(` element.
+inline bool at_element(uint16_t p) { return ds8(p) == tok::PrefixC && ds8(uint16_t(p + 1)) == tok::c::Ema; }
 
 // Element operands of the statements on variables, text pointer after the
 // `ema(` of the element.

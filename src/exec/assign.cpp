@@ -5,13 +5,15 @@
 #include "core/tokens.h"
 #include "arith/eval.h"
 #include "arith/poly.h"
-#include "arith/values.h"
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "exec/values.h"
 #include "funcs/dispatch.h"
 
-namespace tv::arith {
+namespace tv::exec {
+
+using namespace tv::arith;
 
 namespace {
 // Two-operand operators that may stand before "=" (a op= x).
@@ -28,9 +30,9 @@ constexpr bool is_compound(uint8_t t) {
 
 void store_target(Addr v) {
   using exec::tp;
-  if (at_ema(tp)) {
+  if (ema::at_element(tp)) {
     tp = uint16_t(tp + 2);
-    store_ema(v);
+    ema::store_element(v);
     return;
   }
   store_place(variable_place(), v);
@@ -56,7 +58,7 @@ Place assign_at_tp() {
   return p;
 }
 
-}  // namespace tv::arith
+}  // namespace tv::exec
 
 namespace tv::exec {
 

@@ -10,7 +10,6 @@
 #include <cstring>
 
 #include "arith/eval.h"
-#include "arith/values.h"
 #include "arith/vars.h"
 #include "core/error.h"
 #include "core/machine.h"
@@ -18,6 +17,7 @@
 #include "ema/ema.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "exec/values.h"
 
 namespace tv::exec {
 
@@ -307,7 +307,7 @@ void combine_block(const Designator& d, const Designator& s, uint8_t op) {
 }  // namespace
 
 void stmt_block() {
-  if (at_ema(tp)) {
+  if (ema::at_element(tp)) {
     tp = uint16_t(tp + 2);
     ema::block_statement();
     return;
@@ -336,11 +336,10 @@ void stmt_block() {
 
 // The block operands of clr, neg and swap (hooks of the statements on
 // variables), text pointer after `block`.
-namespace tv::arith {
+namespace tv::exec {
 
 void clr_block() {
-  using namespace tv::exec;
-  if (at_ema(tp)) {
+  if (ema::at_element(tp)) {
     tp = uint16_t(tp + 2);
     ema::clr_block();
     return;
@@ -353,8 +352,7 @@ void clr_block() {
 }
 
 void neg_block() {
-  using namespace tv::exec;
-  if (at_ema(tp)) {
+  if (ema::at_element(tp)) {
     tp = uint16_t(tp + 2);
     ema::neg_block();
     return;
@@ -374,8 +372,7 @@ void neg_block() {
 }
 
 void swap_block() {
-  using namespace tv::exec;
-  if (at_ema(tp)) {
+  if (ema::at_element(tp)) {
     tp = uint16_t(tp + 2);
     ema::swap_block();
     return;
@@ -408,4 +405,4 @@ void swap_block() {
   leave_block();
 }
 
-}  // namespace tv::arith
+}  // namespace tv::exec

@@ -1,13 +1,16 @@
 // read, restore and the data pointer.
 #include "core/tokens.h"
 #include "arith/eval.h"
-#include "arith/values.h"
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "exec/values.h"
+#include "files/files.h"
 #include "text/text.h"
 
-namespace tv::arith {
+namespace tv::exec {
+
+using namespace tv::arith;
 
 namespace {
 // Data pointer: a position in the program text (0: the program start) and
@@ -26,7 +29,7 @@ void values_run_state_reset() {
   data_reset();
 }
 
-}  // namespace tv::arith
+}  // namespace tv::exec
 
 namespace tv::exec {
 
@@ -84,7 +87,7 @@ void stmt_restore() {
   switch (t) {
     case '#':
       ++tp;
-      restore_file_statement();
+      files::restore_file_statement();
       return;
     case tok::Short: {  // line number
       text::LineFind f = text::find_line(ds16(uint16_t(tp + 1)));

@@ -226,6 +226,8 @@ constexpr auto kCount = make_count_table();
 const Handler* g_normal_entry = kMain.h;
 std::atomic<const Handler*> g_entry{kMain.h};
 
+// The step budget: a switch of this process that a driver (the fuzzing
+// harness) sets, not part of the interpreter state.
 uint64_t g_steps_left = 0;
 void (*g_budget_spent)() = nullptr;
 
@@ -276,7 +278,10 @@ void dispatch() {
         tp = text::skip_token(tok::Label, uint16_t(tp + 1));
       continue;
     }
-    g_entry.load(std::memory_order_relaxed)[t]();
+    // ":" and the other statements that do nothing without the call; in the
+    // break table they have the break handler.
+    Handler h = g_entry.load(std::memory_order_relaxed)[t];
+    if (h != stmt_none) h();
   }
 }
 

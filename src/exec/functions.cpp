@@ -11,8 +11,10 @@
 #include "core/error.h"
 #include "core/tokens.h"
 #include "ema/ema.h"
+#include "files/files.h"
 #include "funcs/dispatch.h"
 #include "funcs/machine.h"
+#include "graphics/graphics.h"
 
 namespace tv::exec {
 
@@ -60,13 +62,13 @@ constexpr Route<Handler> kRoutesFirst[] = {
     {tok::c::Moeb, fn_moeb},
     {tok::c::Eul, fn_eul},
     {tok::c::Prmdiv, fn_prmdiv},
-    {tok::c::Eof, fn_eof},
+    {tok::c::Eof, files::fn_eof},
     {tok::c::Chr, fn_chr},
-    {tok::c::File1Elem, fn_file1_paren},
+    {tok::c::File1Elem, files::fn_file1_paren},
     {tok::c::File1, fn_file1},
-    {tok::c::File2Elem, fn_file2_paren},
+    {tok::c::File2Elem, files::fn_file2_paren},
     {tok::c::File2, fn_file2},
-    {tok::c::File3Elem, fn_file3_paren},
+    {tok::c::File3Elem, files::fn_file3_paren},
     {tok::c::File3, fn_file3},
     {tok::c::Modpow, fn_modpow},
     {tok::c::Modinv, fn_modinv},
@@ -100,7 +102,7 @@ constexpr Route<Handler> kRoutesFirst[] = {
     {tok::c::Cvr, fn_cvr},
     {tok::c::Encode, fn_encode},
     {tok::c::Decode, fn_decode},
-    {tok::c::Get, fn_get},
+    {tok::c::Get, graphics::fn_get},
     {tok::c::Poly, fn_poly},
     {tok::c::Str, fn_str},
     {tok::c::Val, fn_val},
@@ -111,7 +113,7 @@ constexpr auto kFirst = make_dispatch_table<80>(kRoutesFirst, not_a_value, 0xB0)
 
 // Codes 0xC0 to 0xFF after the 0xB2 prefix.
 constexpr Route<Handler> kRoutesSecond[] = {
-    {tok::d::Dot, fn_dot},
+    {tok::d::Dot, graphics::fn_dot},
     {tok::d::Instr, fn_instr},
     {tok::d::Instr2, fn_instr2},
     {tok::d::Find2, fn_find2},
@@ -131,13 +133,13 @@ constexpr Route<Handler> kRoutesSecond[] = {
     {tok::d::Hankaku, fn_hankaku},
     {tok::d::Cutspc, fn_cutspc},
     {tok::d::Cutlspc, fn_cutlspc},
-    {tok::d::Mapx, fn_mapx},
-    {tok::d::Mapy, fn_mapy},
+    {tok::d::Mapx, graphics::fn_mapx},
+    {tok::d::Mapy, graphics::fn_mapy},
     {tok::d::Peek, fn_peek},
     {tok::d::Peekw, fn_peekw},
-    {tok::d::Gposx, fn_gposx},
-    {tok::d::Gposy, fn_gposy},
-    {tok::d::Exist, fn_exist},
+    {tok::d::Gposx, graphics::fn_gposx},
+    {tok::d::Gposy, graphics::fn_gposy},
+    {tok::d::Exist, files::fn_exist},
     {tok::d::Deg, fn_deg},
     {tok::d::Diff, fn_diff},
     {tok::d::Monic, fn_monic},

@@ -1,8 +1,7 @@
 // Statement handlers of exec/ itself. Each is entered with the text pointer
 // after its first token (after the prefix and code for the two prefixed
 // families). The statements of other folders are declared in their own
-// headers; those whose subsystem is still missing are placeholders in
-// exec/pending_*.cpp that raise the syntax error.
+// headers.
 #pragma once
 
 namespace tv::exec {

@@ -35,6 +35,7 @@ void install_hooks() {
   console::g_hooks.list_line = text::list_line;
   console::g_hooks.listing_columns = text::listing_columns;
   console::g_hooks.unresolve_references = text::unresolve_references;
+  console::set_help_hook(files::key_help);
 
   text::g_hooks.run_state_reset = run_state_reset;
   text::g_hooks.tracing_off = tracing_off;

@@ -2,11 +2,12 @@
 // the line, its tokens evaluated as expressions, and the retry rules.
 #include "core/tokens.h"
 #include "arith/eval.h"
-#include "arith/values.h"
 #include "arith/vars.h"
 #include "console/console.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "exec/values.h"
+#include "files/files.h"
 #include "text/text.h"
 
 namespace tv::exec {
@@ -24,7 +25,7 @@ constexpr uint16_t kNoQuestionMark = 0, kBrokenOff = 0xFFFF;
 // broke the input off and the program, stopped at the statement (stmt, its
 // token), was continued.
 uint16_t ask(uint16_t stmt, uint16_t prompt, uint16_t prompt_end) {
-  if (redirected_input_line()) return kInputText;
+  if (files::redirected_input_line()) return kInputText;
   for (uint16_t p = prompt; p < prompt_end; ++p) console::put_char(ds8(p));
   console::put_text("? ");
   if (!console::edit_keys()) {
@@ -54,12 +55,12 @@ bool input_statement(bool strinput) {
   uint16_t stmt = uint16_t(tp - 1);
   if (!strinput && ds8(tp) == '#') {
     ++tp;
-    input_file_statement();
+    files::input_file_statement();
     return true;
   }
   if (!strinput && ds8(tp) == tok::Equal) {
     ++tp;
-    input_redirect_statement();
+    files::input_redirect_statement();
     return true;
   }
   uint16_t prompt = 0, prompt_end = 0;

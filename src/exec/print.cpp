@@ -4,14 +4,17 @@
 
 #include "core/tokens.h"
 #include "arith/eval.h"
-#include "arith/values.h"
 #include "console/console.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "exec/values.h"
+#include "files/files.h"
 #include "arith/decimal.h"
 #include "host/host.h"
 
-namespace tv::arith {
+namespace tv::exec {
+
+using namespace tv::arith;
 
 namespace {
 void put_number(uint32_t v) { console::put_text(std::to_string(v)); }
@@ -38,7 +41,7 @@ void point_report() {
   console::new_line();
 }
 
-}  // namespace tv::arith
+}  // namespace tv::exec
 
 namespace tv::exec {
 
@@ -169,7 +172,7 @@ void print_statement(bool lprint) {
   }
   if (t == '#' && !lprint) {
     ++tp;
-    print_file_statement();
+    files::print_file_statement();
     return;
   }
   uint8_t saved_mask = console::g_out_mask;

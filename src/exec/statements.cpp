@@ -2,10 +2,10 @@
 // the line-start steps, and stepping to the next statement.
 #include "core/tokens.h"
 #include "arith/arith.h"
-#include "arith/values.h"
 #include "exec/control.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "exec/values.h"
 #include "exec/routines.h"
 #include "host/host.h"
 #include "core/machine.h"
@@ -99,7 +99,7 @@ void init_return_sentinel() {
 
 void run_state_reset() {
   arith::calc_reset();
-  arith::values_run_state_reset();
+  values_run_state_reset();
   g_stacks.for_depth = 0;
   g_stacks.ctl_depth = 0;
   g_cont_point = 0;

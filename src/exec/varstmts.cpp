@@ -4,10 +4,11 @@
 #include "core/tokens.h"
 #include "arith/eval.h"
 #include "arith/kernels.h"
-#include "arith/values.h"
 #include "arith/vars.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
+#include "exec/values.h"
+#include "funcs/machine.h"
 #include "files/files.h"
 #include "text/text.h"
 
@@ -124,9 +125,9 @@ void prepare_point_change() {
 // element.
 void step_operands(bool up) {
   for (;;) {
-    if (at_ema(tp)) {
+    if (ema::at_element(tp)) {
       tp = uint16_t(tp + 2);
-      inc_ema(up);
+      ema::inc_element(up);
     } else {
       step(place_at_tp(), up);
     }
@@ -144,9 +145,9 @@ void stmt_neg() {
     if (ds8(tp) == tok::Block) {
       ++tp;
       neg_block();
-    } else if (at_ema(tp)) {
+    } else if (ema::at_element(tp)) {
       tp = uint16_t(tp + 2);
-      neg_ema();
+      ema::neg_element();
     } else {
       Place p = place_at_tp();
       if (p.kind == Kind::Short) {
@@ -166,13 +167,13 @@ void stmt_clr() {
     uint8_t t = ds8(tp);
     if (t == tok::PrefixC && ds8(uint16_t(tp + 1)) == tok::c::Time) {  // clr time
       tp = uint16_t(tp + 2);
-      clr_time();
+      funcs::clr_time();
     } else if (t == tok::Block) {  // clr block
       ++tp;
       clr_block();
     } else if (t == tok::PrefixC && ds8(uint16_t(tp + 1)) == tok::c::Ema) {  // clr ema(
       tp = uint16_t(tp + 2);
-      clr_ema();
+      ema::clr_element();
     } else {
       Place p = place_at_tp();
       wr16(p.addr, 0);
@@ -188,9 +189,9 @@ void stmt_swap() {
     swap_block();
     return;
   }
-  if (at_ema(tp)) {
+  if (ema::at_element(tp)) {
     tp = uint16_t(tp + 2);
-    swap_ema();
+    ema::swap_elements();
     return;
   }
   uint8_t ta = ds8(tp);
@@ -246,9 +247,9 @@ void stmt_reduce() {
 void stmt_dim() {
   not_in_routine();
   for (;;) {
-    if (at_ema(tp)) {
+    if (ema::at_element(tp)) {
       tp = uint16_t(tp + 2);
-      dim_ema();
+      ema::declare();
     } else {
       dim_array();
     }

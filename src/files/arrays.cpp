@@ -4,7 +4,7 @@
 
 #include "arith/arith.h"
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "arith/vars.h"
 #include "core/error.h"
 #include "core/machine.h"
 #include "core/tokens.h"
@@ -163,9 +163,12 @@ void open_array(const FileName& f, int a, bool bounds, bool create) {
     ok = pop_u32(w) && ok;
   }
   if (ds8(tp) != tok::CR && ds8(tp) != tok::Colon && ds8(tp) != tok::Else) raise(Err::Syntax);
-  const uint64_t count = (uint64_t(rows) + 1) * (uint64_t(cols) + 1);
+  // Each factor is checked against the size limit before it is multiplied,
+  // so no product can wrap around 64 bits.
+  const uint64_t r1 = uint64_t(rows) + 1, c1 = uint64_t(cols) + 1;
   const uint64_t slot = 2 * (uint64_t(w) + 1);
-  if (!ok || w < 1 || w > uint32_t(kMaxWords) || kHeaderBytes + count * slot > kMaxFileBytes)
+  const uint64_t count = c1 <= kMaxFileBytes / r1 ? r1 * c1 : kMaxFileBytes + 1;
+  if (!ok || w < 1 || w > uint32_t(kMaxWords) || count > (kMaxFileBytes - kHeaderBytes) / slot)
     raise(Err::BadParam);
   uint16_t h = 0;
   int e = create ? dos::create(f.name, 0, h) : dos::create_new(f.name, 0, h);
@@ -274,13 +277,13 @@ void stmt_file3_paren() { array_store(2); }
 
 }  // namespace tv::files
 
-namespace tv::funcs {
+namespace tv::files {
 
 void fn_file1_paren() { files::array_value(0); }
 void fn_file2_paren() { files::array_value(1); }
 void fn_file3_paren() { files::array_value(2); }
 
-}  // namespace tv::funcs
+}  // namespace tv::files
 
 namespace tv::files {
 

@@ -6,7 +6,7 @@
 
 #include "arith/arith.h"
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "arith/vars.h"
 #include "arith/vars.h"
 #include "console/console.h"
 #include "core/error.h"
@@ -367,11 +367,18 @@ void print_file() {
   DataSlot& s = g_data.slots[k];
   if (k == 0 || s.mode != kModeWrite) raise(Err::NotOpen);
   if (s.point == 0) {
+    // A function called from an item may itself print # to another text
+    // file: the outer file is the destination again when it returns (unless
+    // the function closed it).
+    const uint16_t outer = g_text_out;
+    const int outer_slot = g_text_out_slot;
     g_text_out = s.handle;
     g_text_out_slot = k;
     console::set_output_sink(console::kToOutputFile, text_file_put);
     arith::g_hooks.print_items(console::kToOutputFile);
-    g_text_out = 0;
+    const bool outer_open = outer && g_data.slots[outer_slot].handle == outer;
+    g_text_out = outer_open ? outer : 0;
+    g_text_out_slot = outer_open ? outer_slot : 0;
     return;
   }
   while (!at_statement_end()) {
@@ -533,13 +540,13 @@ void close_all() {
 
 }  // namespace tv::files
 
-namespace tv::arith {
+namespace tv::files {
 
-void print_file_statement() { files::print_file(); }
-void input_file_statement() { files::input_file(); }
-void restore_file_statement() { files::restore_file(); }
+void print_file_statement() { print_file(); }
+void input_file_statement() { input_file(); }
+void restore_file_statement() { restore_file(); }
 
-}  // namespace tv::arith
+}  // namespace tv::files
 
 namespace tv::files {
 
@@ -548,11 +555,11 @@ void stmt_close() { close_statement(); }
 
 }  // namespace tv::files
 
-namespace tv::funcs {
+namespace tv::files {
 
 void fn_eof() {
-  uint16_t n = small_arg_last();
-  push_small(files::eof_of(n));
+  uint16_t n = funcs::small_arg_last();
+  funcs::push_small(files::eof_of(n));
 }
 
-}  // namespace tv::funcs
+}  // namespace tv::files

@@ -2,6 +2,7 @@
 // with the free-disk report, and `dir =` to change drive and directory.
 #include <string>
 
+#include "core/tokens.h"
 #include "core/cp932.h"
 #include "console/console.h"
 #include "files/files.h"
@@ -23,7 +24,7 @@ void put(const char* utf8) { console::put_text(host::sj(utf8)); }
 
 bool at_statement_end() {
   uint8_t t = ds8(tp);
-  return t == 0x0D || t == 0xC0 || t == 0x8F;
+  return t == tok::CR || t == tok::Colon || t == tok::Else;
 }
 
 // The search pattern of the operand: "*.*" without one; a drive or
@@ -100,7 +101,7 @@ void change_directory() {
 namespace tv::files {
 
 void stmt_dir() {
-  if (ds8(tp) == 0xD1)
+  if (ds8(tp) == tok::Equal)
     files::change_directory();
   else
     files::list_directory(false);

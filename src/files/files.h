@@ -104,6 +104,12 @@ void set_files_hooks(const FilesHooks& h);
 // Statements of data files, file arrays and file management (entered with
 // the text pointer after their keyword).
 void stmt_open();
+// The functions eof(, exist( and the file-array elements file1( to file3(.
+void fn_eof();
+void fn_exist();
+void fn_file1_paren();
+void fn_file2_paren();
+void fn_file3_paren();
 void stmt_close();
 void stmt_kill();
 void stmt_set();
@@ -115,11 +121,26 @@ void stmt_file1();  // file1 alone: the syntax error
 void stmt_file2();
 void stmt_file3();
 void stmt_doscmd();
+// The data-file forms of the value statements (exec/), text pointer after
+// `#`: `print #`, `input #` and `restore #`.
+void print_file_statement();
+void input_file_statement();
+void restore_file_statement();
+// `input =` (input redirected to a file), text pointer after `=`.
+void input_redirect_statement();
+// While input is redirected to a file: reads its next line into the input
+// line buffer (with its length word) and returns true; `input` then takes
+// the whole line as the answer. False when input is not redirected.
+bool redirected_input_line();
 void stmt_freeze();
 void stmt_melt();
 void stmt_help();
 // The help window for a keyword (code page 932; empty: the keyword list),
 // removed on any key. "できません" when the help text is not there.
 void show_help(const std::string& keyword);
+// The keyword help key of the line editor (console's help hook, installed
+// by tv::install_hooks): the help window for the word at the cursor;
+// nothing in graphics mode or when the help text is not there.
+void key_help(const std::string& word);
 
 }  // namespace tv::files

@@ -150,13 +150,6 @@ bool resident() {
 
 void window(const std::string& keyword);
 
-// The keyword help key of the line editor: nothing when the help program
-// is not there.
-void key_help(const std::string& word) {
-  if (!graphics() && resident()) window(word);
-}
-const bool g_hook_installed = (console::set_help_hook(key_help), true);
-
 void window(const std::string& keyword) {
   // The hand-off to the help program: the keyword at the start of the free
   // memory, a 16-bit length and its bytes.
@@ -173,6 +166,10 @@ void window(const std::string& keyword) {
 }
 
 }  // namespace
+
+void key_help(const std::string& word) {
+  if (!graphics() && resident()) window(word);
+}
 
 void show_help(const std::string& keyword) {
   if (!resident()) raise(Err::Cannot);

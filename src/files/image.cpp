@@ -96,7 +96,8 @@ bool sound_state(const State& s) {
          s.replay_key < 10 && s.replay_pos >= 0 && s.replay_pos < 16 && s.fn_depth == 0 && s.fn_base == 0 &&
          s.osp <= 110 && s.set.point >= 2 && s.set.point <= 539 && s.set.word >= 2 && s.set.word <= 540 &&
          c.cols == s.layout.columns && c.rows == s.layout.rows && c.win_top >= 0 && c.win_top < c.win_end &&
-         c.win_end <= c.rows && c.col >= 0 && c.col <= c.cols && c.row >= 0 && c.row < c.rows;
+         c.win_end <= c.rows && c.col >= 0 && c.col <= c.cols && c.row >= 0 && c.row < c.rows &&
+         !s.gfx.active;
 }
 
 }  // namespace

@@ -110,10 +110,10 @@ void stmt_rename() { rename_statement(); }
 
 }  // namespace tv::files
 
-namespace tv::funcs {
+namespace tv::files {
 
 void fn_exist() {
-  arg_last();
+  funcs::arg_last();
   arith::Addr s = arith::top_addr();
   uint16_t h = arith::hdr(s);
   if (arith::type_of(h) != arith::kString) raise(Err::BadParam);
@@ -121,7 +121,7 @@ void fn_exist() {
   std::string v;
   for (uint32_t i = 0; i < n; ++i) v += char(rd8(s + 2 + i));
   arith::drop();
-  push_small(files::exist_of(v));
+  funcs::push_small(files::exist_of(v));
 }
 
-}  // namespace tv::funcs
+}  // namespace tv::files

@@ -2,6 +2,7 @@
 // operand of the file commands, and the file-name buffer.
 #include <cstring>
 
+#include "core/tokens.h"
 #include "core/cp932.h"
 #include "arith/arith.h"
 #include "arith/eval.h"
@@ -96,7 +97,7 @@ FileName apply_name_rules(std::string_view value, const char* default_ext, bool 
 
 bool read_string_operand(std::string& value, Err not_string) {
   uint8_t t = ds8(tp);
-  if (t == 0x0D || t == 0xC0 || t == 0x8F || t == 0xC2) return false;
+  if (t == tok::CR || t == tok::Colon || t == tok::Else || t == tok::Comma) return false;
   arith::eval();
   arith::Addr s = arith::top_addr();
   uint16_t h = arith::hdr(s);

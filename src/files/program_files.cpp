@@ -53,7 +53,7 @@ uint16_t word_at(const uint8_t* b, uint32_t off) { return uint16_t(b[off] | b[of
 
 bool at_statement_end() {
   uint8_t t = ds8(tp);
-  return t == 0x0D || t == 0xC0 || t == 0x8F;
+  return t == tok::CR || t == tok::Colon || t == tok::Else;
 }
 
 // ---------------------------------------------------------------------------
@@ -146,7 +146,7 @@ void text_sink(uint8_t c) {
 
 void save_program(bool text_form) {
   FileName f = get_file_name(nullptr);
-  if (ds8(tp) == 0xC2) {  // , "a": the text form
+  if (ds8(tp) == tok::Comma) {  // , "a": the text form
     uint16_t p = uint16_t(tp + 1);
     if (text_form || ds8(p) != '"' || (ds8(uint16_t(p + 1)) | 0x20) != 'a' || ds8(uint16_t(p + 2)) != '"')
       raise(Err::Syntax);

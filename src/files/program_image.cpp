@@ -34,25 +34,28 @@ constexpr std::array<Kind, 256> make_kinds() {
   for (int c = 0; c < 0x80; ++c) k[c] = Kind::Bare;
   k['"'] = Kind::Quote;
   k[tok::CR] = Kind::Bad;  // a carriage return only ends the line
-  k[0x80] = Kind::PrefixC;
-  for (int c = 0x81; c <= 0x86; ++c) k[c] = Kind::Name;
+  k[tok::PrefixC] = Kind::PrefixC;
+  for (int c = tok::VarShort; c <= tok::VarExtraArr; ++c) k[c] = Kind::Name;
   // Table A keywords; 0xB0 only inside `elseif`, 0xBD never in a line.
-  for (int c = 0x87; c <= 0xBF; ++c) k[c] = Kind::Bare;
-  k[0xB0] = Kind::Bad;
-  k[0xB2] = Kind::PrefixD;
-  k[0xBD] = Kind::Bad;
-  for (int c : {0xC5, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE}) k[c] = Kind::Bare;
-  for (int c : {0x8D, 0x8F, 0x90, 0x91, 0x92, 0x93, 0xB6, 0xB8, 0xB9}) k[c] = Kind::Cache;
-  k[0xAF] = Kind::ElseIf;
-  k[0x98] = Kind::Rem;
-  // Table B.
-  for (int c : {0xC0, 0xC1, 0xC2, 0xC3, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xDD, 0xDE, 0xE5, 0xE6, 0xE7,
-                0xE8, 0xE9, 0xEF})
+  for (int c = tok::Goto; c <= tok::End; ++c) k[c] = Kind::Bare;
+  k[tok::ElseIfIf] = Kind::Bad;
+  k[tok::PrefixD] = Kind::PrefixD;
+  k[tok::EvalReturn] = Kind::Bad;
+  for (int c : {tok::And, tok::View, tok::Color, tok::Window, tok::Screen, tok::Line, tok::Pset, tok::Circle, tok::Paint})
     k[c] = Kind::Bare;
-  k[0xF0] = Kind::Bare;
-  k[0xF1] = Kind::Word;
-  k[0xF2] = Kind::Long;
-  k[0xF5] = Kind::Label;
+  for (int c : {tok::If, tok::Else, tok::While, tok::Wend, tok::Repeat, tok::Until, tok::Jump, tok::Loop, tok::Endloop})
+    k[c] = Kind::Cache;
+  k[tok::Elseif] = Kind::ElseIf;
+  k[tok::Rem] = Kind::Rem;
+  // Table B.
+  for (int c : {tok::Colon, tok::Semicolon, tok::Comma, tok::Range, tok::Equal, tok::Greater, tok::GreaterEq,
+                tok::Less, tok::LessEq, tok::NotEqual, tok::Plus, tok::Minus, tok::Times, tok::Divide, tok::Mod,
+                tok::IntDiv, tok::RatDiv, tok::Caret})
+    k[c] = Kind::Bare;
+  k[tok::Zero] = Kind::Bare;
+  k[tok::Short] = Kind::Word;
+  k[tok::LongLit] = Kind::Long;
+  k[tok::Label] = Kind::Label;
   return k;
 }
 constexpr std::array<Kind, 256> kKinds = make_kinds();
@@ -78,7 +81,7 @@ uint32_t step(const uint8_t* img, uint8_t* clear, uint32_t p, uint32_t end) {
       break;
     case Kind::PrefixC: {
       if (q >= end || img[q] < 0x80 || !text::keyword_text(text::Table::C, img[q])) return 0;
-      const bool cache = img[q] == 0xE7 || img[q] == 0xE8;  // and{ or{
+      const bool cache = img[q] == tok::c::AndList || img[q] == tok::c::OrList;
       q += 1;
       if (cache) {
         if (q + 2 > end) return 0;
@@ -107,7 +110,7 @@ uint32_t step(const uint8_t* img, uint8_t* clear, uint32_t p, uint32_t end) {
       q += 2;
       break;
     case Kind::ElseIf:
-      if (q + 5 > end || img[q + 2] != 0xB0) return 0;
+      if (q + 5 > end || img[q + 2] != tok::ElseIfIf) return 0;
       if (clear) {
         clear_word(clear, q);
         clear_word(clear, q + 3);

@@ -4,7 +4,7 @@
 
 #include "arith/arith.h"
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "arith/vars.h"
 #include "arith/vars.h"
 #include "core/error.h"
 #include "core/machine.h"
@@ -93,9 +93,9 @@ bool redirected_line() {
 
 }  // namespace tv::files
 
-namespace tv::arith {
+namespace tv::files {
 
-void input_redirect_statement() { files::input_redirect(); }
-bool redirected_input_line() { return files::redirected_line(); }
+void input_redirect_statement() { input_redirect(); }
+bool redirected_input_line() { return redirected_line(); }
 
-}  // namespace tv::arith
+}  // namespace tv::files

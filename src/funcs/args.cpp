@@ -105,7 +105,7 @@ void fn_val() {
     val_polynomial();
     return;
   }
-  if (ds8(tp) != ')') raise(Err::Syntax);
+  if (ds8(tp) != tok::CloseParen) raise(Err::Syntax);
   ++tp;
   Addr s = arith::top_addr();
   uint16_t h = arith::hdr(s);

@@ -85,13 +85,9 @@ void fn_prm();
 void fn_moeb();
 void fn_eul();
 void fn_prmdiv();
-void fn_eof();
 void fn_chr();
-void fn_file1_paren();
 void fn_file1();       // not a value
-void fn_file2_paren();
 void fn_file2();       // not a value
-void fn_file3_paren();
 void fn_file3();       // not a value
 void fn_modpow();
 void fn_modinv();
@@ -122,7 +118,6 @@ void fn_pi_times();    // pi(
 void fn_cvr();
 void fn_encode();
 void fn_decode();
-void fn_get();
 void fn_poly();
 void fn_str();
 void fn_val();
@@ -131,7 +126,6 @@ void fn_coeff();
 // Special codes of the first family below 0xB0.
 
 // Handlers of the second family (0xB2, codes 0xC0 to 0xFC).
-void fn_dot();
 void fn_instr();
 void fn_instr2();
 void fn_find2();       // reserved
@@ -147,11 +141,6 @@ void fn_zenkaku();
 void fn_hankaku();
 void fn_cutspc();
 void fn_cutlspc();
-void fn_mapx();
-void fn_mapy();
-void fn_gposx();
-void fn_gposy();
-void fn_exist();
 void fn_deg();
 void fn_diff();
 void fn_monic();

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "arith/arith.h"
-#include "arith/values.h"
 #include "arith/vars.h"
 #include "core/error.h"
 #include "core/machine.h"
@@ -73,7 +72,7 @@ void machine_init() {
 
 }  // namespace tv::funcs
 
-namespace tv::arith {
+namespace tv::funcs {
 
 // clr time: the reference falls on a tick boundary: wait for the tick count
 // to change, then record it, the time of day and the day of the week.
@@ -89,7 +88,7 @@ void clr_time() {
   ds8(kTimeRefWeekday, uint8_t(d.weekday));
 }
 
-}  // namespace tv::arith
+}  // namespace tv::funcs
 
 namespace tv::funcs {
 
@@ -244,9 +243,9 @@ FarAddr variable_address() {
   if (!arith::is_var_token(tok)) raise(Err::BadParam);
   arith::Place p = arith::variable_place();
   switch (tok) {
-    case arith::kShortVar: return {kSegTables, uint16_t(p.addr - (uint32_t(kSegTables) << 4))};
-    case arith::kLongVar:
-    case arith::kXLongVar: return {uint16_t(p.addr >> 4), 0};
+    case tok::VarShort: return {kSegTables, uint16_t(p.addr - (uint32_t(kSegTables) << 4))};
+    case tok::VarLong:
+    case tok::VarExtra: return {uint16_t(p.addr >> 4), 0};
     default: {
       // An element: the array block's paragraph and the element's offset in
       // the block while the whole element lies in that segment; beyond, the
@@ -261,7 +260,7 @@ FarAddr variable_address() {
 
 void fn_varptr() {
   FarAddr f = variable_address();
-  if (ds8(tp) != ')') raise(Err::Syntax);
+  if (ds8(tp) != tok::CloseParen) raise(Err::Syntax);
   ++tp;
   push_u32(uint32_t(f.seg) << 16 | f.off);
 }

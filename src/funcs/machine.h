@@ -2,7 +2,7 @@
 //
 // Functions: date$, time$, time1000, dir/files as values, version, getenv(,
 // #sys(, peek(, peekw(, peeks(, inp(, varptr(. Statements: defseg, poke,
-// pokew, pokes, out, bload, call; `clr time` (arith::clr_time).
+// pokew, pokes, out, bload, call; `clr time` (clr_time).
 //
 // State in the data segment (see core/machine.h): the peek segment, the
 // time reference (tick count, time of day, day of the week), the system
@@ -21,6 +21,10 @@ void machine_init();
 // The time reference moves forward by ms milliseconds (`melt` adds the
 // time that passed since `freeze`).
 void advance_time_reference(uint64_t ms);
+
+// `clr time` (text pointer after `time`): the time reference falls on the
+// next tick boundary.
+void clr_time();
 
 // The start-up peek segment, also set by every reset of the variables.
 inline constexpr uint16_t kDefaultPeekSeg = 0xFF00;

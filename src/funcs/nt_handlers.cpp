@@ -18,8 +18,6 @@ namespace tv::funcs {
 
 namespace {
 
-constexpr uint8_t kClose = ')';
-
 void one(void (*core)()) {
   arg_last();
   core();
@@ -46,7 +44,7 @@ void fold(void (*core)()) {
     core();
     uint8_t t = ds8(tp);
     ++tp;
-    if (t == kClose) return;
+    if (t == tok::CloseParen) return;
     if (t != tok::Comma) raise(Err::Syntax);
   }
 }
@@ -109,7 +107,7 @@ void val_polynomial() { val_at2(); }
 
 void fn_pack() {
   pack_start();
-  if (ds8(tp) == kClose) {
+  if (ds8(tp) == tok::CloseParen) {
     ++tp;
     return;
   }
@@ -118,20 +116,20 @@ void fn_pack() {
     pack_add();
     uint8_t t = ds8(tp);
     ++tp;
-    if (t == kClose) return;
+    if (t == tok::CloseParen) return;
     if (t != tok::Comma) raise(Err::Syntax);
   }
 }
 
 void fn_poly() {
   int k = 0;
-  if (ds8(tp) == kClose) raise(Err::BadParam);
+  if (ds8(tp) == tok::CloseParen) raise(Err::BadParam);
   for (;;) {
     arg();
     ++k;
     uint8_t t = ds8(tp);
     ++tp;
-    if (t == kClose) break;
+    if (t == tok::CloseParen) break;
     if (t != tok::Comma) raise(Err::Syntax);
   }
   poly_n(k);

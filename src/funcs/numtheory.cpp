@@ -31,6 +31,7 @@ constexpr int kL = detail::kLimbs + 8;
 struct Small {
   uint32_t p[kFirstTableCount + 2];
   uint64_t m[kFirstTableCount + 2];
+  uint64_t sq[kFirstTableCount + 2];  // p * p: n < p * p exactly when n / p < p
   int n = 0;
 };
 Small g_small;  // cache, rebuilt on demand (not interpreter state)
@@ -43,6 +44,7 @@ const Small& small_primes() {
       if (p == 0) break;
       g_small.p[n] = p;
       g_small.m[n] = ~uint64_t(0) / p + 1;
+      g_small.sq[n] = uint64_t(p) * p;
       ++n;
     }
     g_small.n = n;
@@ -325,7 +327,7 @@ int factor32(uint32_t n, Factor* f, bool stop_square) {
         ++k;
       }
       f[nf++] = {p, k};
-    } else if (quot(n, m) < p) {
+    } else if (n < sp.sq[i]) {
       break;
     }
   }

@@ -125,7 +125,7 @@ uint16_t list_end(uint16_t p) {
       p = continue_list(p);
       continue;
     }
-    if (b == '}') {
+    if (b == tok::CloseBrace) {
       if (depth == 0) return uint16_t(p + 1);
       --depth;
     }
@@ -148,7 +148,7 @@ void logical_list(bool is_and) {
     bool nonzero = arith::hdr(arith::top_addr()) != 0;
     arith::drop();
     uint8_t t = ds8(tp);
-    if (t == '}') {
+    if (t == tok::CloseBrace) {
       ++tp;
       push_result(nonzero ? 1 : 0);
       return;

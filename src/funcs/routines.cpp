@@ -52,7 +52,7 @@ constexpr uint16_t kRoutineSp = 0xFFE0;
 // token, inside its parentheses). The syntax error for another token,
 // "未定義変数、配列を参照しました" when it is not dimensioned.
 uint16_t routine_array() {
-  if (ds8(tp) != arith::kShortArray) raise(Err::Syntax);
+  if (ds8(tp) != tok::VarShortArr) raise(Err::Syntax);
   uint16_t ref = arith::var_ref(tp);
   tp = arith::after_var_token(tp);
   uint16_t para = arith::var_value(ref);
@@ -72,7 +72,7 @@ bool argument_list(uint16_t seg) {
   bool stored = false;
   for (;;) {
     uint8_t t = ds8(tp);
-    if (t == ')') {
+    if (t == tok::CloseParen) {
       ++tp;
       return stored;
     }
@@ -90,7 +90,7 @@ bool argument_list(uint16_t seg) {
     stored = true;
     ++slot;
     t = ds8(tp);
-    if (t == ')') {
+    if (t == tok::CloseParen) {
       ++tp;
       return stored;
     }
@@ -122,6 +122,7 @@ bool dos_service(host::cpu::Regs& r) {
     case 0x09:
       for (uint32_t i = 0; i < 0x10000; ++i) {
         uint8_t c = rd8(linear(r.ds, uint16_t(r.dx + i)));
+        host::cpu::charge_accesses(1);
         if (c == '$') break;
         console::put_char(c);
       }
@@ -192,7 +193,7 @@ void stmt_bload() {
   if (host::dos::open(name, host::dos::kRead, handle) != host::dos::kOk) raise(Err::CannotOpen);
   if (ds8(tp) != tok::Comma) close_and_raise(handle, Err::Syntax);
   ++tp;
-  if (ds8(tp) != arith::kShortArray) close_and_raise(handle, Err::Syntax);
+  if (ds8(tp) != tok::VarShortArr) close_and_raise(handle, Err::Syntax);
   uint16_t ref = arith::var_ref(tp);
   tp = arith::after_var_token(tp);
   uint16_t seg = arith::var_value(ref);

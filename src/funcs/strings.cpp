@@ -628,8 +628,8 @@ uint16_t unit_end(uint16_t p, uint16_t end) {
   if (kTokKind[t] == TokKind::Bad || t == tok::Rem) return end;
   uint16_t q = text::skip_token(t, uint16_t(p + 1));
   if (q <= p) return end;
-  if (is_literal(t) && q + 1 < end && ds8(q) == '.' && is_literal(ds8(uint16_t(q + 1)))) t = ds8(q++);
-  if ((t == '.' || t == tok::HexLiteral) && q < end && is_literal(ds8(q))) q = text::skip_token(ds8(q), uint16_t(q + 1));
+  if (is_literal(t) && q + 1 < end && ds8(q) == tok::Period && is_literal(ds8(uint16_t(q + 1)))) t = ds8(q++);
+  if ((t == tok::Period || t == tok::HexLiteral) && q < end && is_literal(ds8(q))) q = text::skip_token(ds8(q), uint16_t(q + 1));
   return q > end ? end : q;
 }
 
@@ -734,7 +734,7 @@ uint16_t optional_count() {
     ++tp;
     return small_arg_last();
   }
-  if (ds8(tp) != ')') raise(Err::Syntax);
+  if (ds8(tp) != tok::CloseParen) raise(Err::Syntax);
   ++tp;
   return 1;
 }
@@ -774,14 +774,14 @@ void fn_mid() {
   uint16_t n = 1;
   if (ds8(tp) == tok::Comma) {
     ++tp;
-    if (ds8(tp) == tok::Times && ds8(uint16_t(tp + 1)) == ')') {
+    if (ds8(tp) == tok::Times && ds8(uint16_t(tp + 1)) == tok::CloseParen) {
       tp = uint16_t(tp + 2);
       n = kMidRest;
     } else {
       n = small_arg_last();
     }
   } else {
-    if (ds8(tp) != ')') raise(Err::Syntax);
+    if (ds8(tp) != tok::CloseParen) raise(Err::Syntax);
     ++tp;
   }
   mid_top(k, n);

@@ -1,9 +1,6 @@
 // Graphics: drawing on the planar VGA screen (points, lines, boxes, styles
 // and tiles, circles, ellipses and arcs, region fills, scrolling of the
 // view), graphics text, bit images and picture files.
-//
-// The functions dot(, mapx(, mapy(, gposx, gposy and get( are defined here
-// in the function library's namespace (declared in funcs/dispatch.h).
 #pragma once
 
 namespace tv::graphics {
@@ -33,5 +30,14 @@ void stmt_gprint();
 void stmt_glocate();
 void stmt_gsize();
 void stmt_gcolor();
+
+// Functions, entered as the function handlers of funcs/dispatch.h are
+// (routed by exec/functions.cpp).
+void fn_get();    // get (x1, y1)-(x2, y2): a bit image
+void fn_dot();    // dot(x, y)
+void fn_mapx();   // mapx(x)
+void fn_mapy();   // mapy(y)
+void fn_gposx();  // gposx
+void fn_gposy();  // gposy
 
 }  // namespace tv::graphics

@@ -348,12 +348,6 @@ void stmt_gload() {
   file.close();
 }
 
-}  // namespace tv::graphics
-
-namespace tv::funcs {
-
-using namespace tv::graphics;
-
 // get (x1, y1)-(x2, y2): the bit image of the rectangle from the write
 // planes; the byte count is made even with a pad byte 0.
 void fn_get() {
@@ -385,7 +379,7 @@ void fn_get() {
   if (n & 1) buf[n++] = 0;
   restore_registers();
   arith::push();
-  set_result_string(buf, n);
+  funcs::set_result_string(buf, n);
 }
 
 }  // namespace tv::funcs

@@ -5,49 +5,19 @@
 #include <cstdint>
 
 #include "arith/arith.h"
+#include "core/state.h"
 #include "host/vga.h"
 
 namespace tv::graphics {
 
-// A window bound or scale factor: the Number's header and its two most
-// significant payload words (the lower words read back as zero).
-struct Stored {
-  uint16_t header = 0;
-  uint16_t hi = 0, lo = 0;
-};
+// A window bound or scale factor (see core/state.h).
+using Stored = GraphicsValue;
 void store_top(Stored& s);  // from the top entry (not popped)
 void push_stored(const Stored& s);
 
-struct State {
-  bool active = false;
-  int mode = 23;
-  int bpr = 80;
-  int xmax = 639, ymax = 479;
-  int planes = 4;
-  uint8_t plane_mask = 15;
-  uint8_t write_planes = 15;
-  int write_count = 4;
-  uint8_t display_planes = 15;
-  bool mono = false;  // every non-zero colour is drawn as 15
-  uint8_t default_colour = 7;
-  uint8_t colour = 7;
-  uint8_t fill = 7, border = 7;
-  bool tile_on = false;
-  uint16_t tile_len = 0;
-  uint8_t tile[1080] = {};
-  int last_x = 0, last_y = 0;
-  uint16_t style = 0xFFFF;
-  int vx1 = 0, vy1 = 0, vx2 = 639, vy2 = 479;
-  bool window = false;
-  Stored wx1, wy1, wx2, wy2, sx, sy;
-  // Graphics text.
-  int tx = 0, ty = 0;
-  uint8_t tcolour = 7;
-  int cw = 8, ch = 16, px = 8, py = 20, sup = 9;
-  bool formula = true;
-  uint8_t pending_lead = 0;
-};
-extern State g_gs;
+// The graphics state, part of the interpreter state (g_state.gfx).
+using State = GraphicsState;
+inline constexpr State& g_gs = g_state.gfx;
 
 // Graphics mode: entered by the drawing statements when it is not active.
 void ensure_graphics();

@@ -17,6 +17,7 @@ namespace tv::graphics {
 namespace vga = host::vga;
 
 const uint8_t* mode_palette(int mode);
+void draw_key_line();
 
 namespace {
 
@@ -494,6 +495,7 @@ void install_primitives() {
   h.active = active;
   h.clear = graphics_clear;
   h.leave = leave_graphics;
+  h.key_line = draw_key_line;
 }
 
 }  // namespace tv::graphics
@@ -501,9 +503,9 @@ void install_primitives() {
 // ---------------------------------------------------------------------------
 // Functions.
 
-namespace tv::funcs {
+namespace tv::graphics {
 
-using namespace tv::graphics;
+using funcs::push_small;
 
 void fn_dot() {
   int x = coord_x();
@@ -538,4 +540,4 @@ void fn_mapy() {
   push_small(arith::g_set.school ? g_gs.vy2 - y : y - g_gs.vy1);
 }
 
-}  // namespace tv::funcs
+}  // namespace tv::graphics

@@ -16,14 +16,14 @@ namespace tv::graphics {
 
 namespace vga = host::vga;
 
-State g_gs;
-
 void reset_text_state();
 void draw_key_line();
 
 namespace {
 
-// Register cache: the values last programmed.
+// Register cache: the values last programmed. Not part of the interpreter
+// state: a mirror of the adapter (host/), filled from it again whenever it
+// is invalidated (mode changes).
 struct RegCache {
   bool valid = false;
   uint8_t gc[9] = {};

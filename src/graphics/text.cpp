@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "arith/eval.h"
-#include "arith/values.h"
+#include "arith/vars.h"
 #include "console/console.h"
 #include "core/cp932.h"
 #include "core/error.h"
@@ -36,6 +36,9 @@ void make_room(int w) {
   }
   while (g.ty > view_h() - g.ch) {
     g.tx = 0;
+    // With a vertical pitch of 0 nothing moves: the cell is drawn where it
+    // is, cut at the view's bottom edge.
+    if (g.py <= 0) break;
     g.ty -= g.py;
     roll(g.py, 0);
   }
@@ -92,22 +95,12 @@ void draw_glyph(uint16_t code, bool wide) {
   g.tx += wide ? 2 * g.px : g.px;
 }
 
-// The formula notation: marks waiting for their item, and items in braces.
-struct Script {
-  int kind;       // +1 raised, -1 lowered
-  int mark_x;     // the position before the mark
-  int saved_y;
-  bool group;     // the item is a group in braces
-  bool started;   // its first character has come
-};
-struct Formula {
-  bool escape = false;
-  int depth = 0;
-  Script stack[16];
-  // The item just finished: its kind and the position remembered before it.
-  int last_kind = 0;
-  int last_x = 0, last_y = 0;
-} g_fx;  // follows the characters of one stream (reset with the graphics state)
+// The formula notation: marks waiting for their item, and items in braces;
+// it follows the characters of one stream (part of the interpreter state,
+// reset with the graphics state).
+using Script = GraphicsScript;
+using Formula = GraphicsFormula;
+constexpr Formula& g_fx = g_state.gfx_formula;
 
 void end_item() {
   State& g = g_gs;
@@ -126,10 +119,10 @@ void end_item() {
 
 void begin_mark(int kind) {
   State& g = g_gs;
-  // A mark right after an item of the other kind starts at the same x.
-  if (g_fx.last_kind == -kind) g.tx = g_fx.last_x;
+  // A mark right after an item of the other kind starts from the position
+  // remembered before that item (the same x, and the y it started from).
+  if (g_fx.last_kind == -kind) g.tx = g_fx.last_x, g.ty = g_fx.last_y;
   int mark_x = g.tx, saved_y = g.ty;
-  if (g_fx.last_kind == -kind) saved_y = g_fx.last_y;
   g_fx.last_kind = 0;
   if (kind > 0) {
     if (g.ty >= g.sup) g.ty -= g.sup;
@@ -156,6 +149,11 @@ void control(uint8_t c) {
       break;
     case 9: {
       make_room(g.cw);
+      // A horizontal pitch of 0 makes every tab stop 0.
+      if (g.px <= 0) {
+        g.tx = 0;
+        break;
+      }
       int n = (g.tx + g.px - 1) / g.px;
       n = (n + 8) & ~7;
       g.tx = n * g.px;
@@ -302,7 +300,7 @@ void stmt_gsize() {
           if (v > view_h()) raise(Err::BadParam);
           py = v;
         }
-        if (take(tok::Comma)) formula = arith::eval_condition();
+        if (take(tok::Comma) && !at_end()) formula = arith::eval_condition();
       }
     }
   }
@@ -343,11 +341,7 @@ void stmt_gcolor() {
   g_gs.tcolour = (h & arith::kSign) ? uint8_t(0x80 | (v & 0x7F)) : uint8_t(v);
 }
 
+void fn_gposx() { funcs::push_small(g_gs.tx); }
+void fn_gposy() { funcs::push_small(g_gs.ty); }
+
 }  // namespace tv::graphics
-
-namespace tv::funcs {
-
-void fn_gposx() { push_small(graphics::g_gs.tx); }
-void fn_gposy() { push_small(graphics::g_gs.ty); }
-
-}  // namespace tv::funcs

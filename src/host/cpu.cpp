@@ -133,6 +133,10 @@ int intr(x86emu_t* e, u8 num, unsigned type) {
     Regs r = get_regs(e);
     if (g_run.service(num, r)) {
       set_regs(e, r);
+      if (g_run.accesses > g_run.max_accesses) {
+        finish(e, End::Limit);
+        return 1;
+      }
       // A served interrupt may have waited (for a key): a break that came
       // meanwhile stops the routine here.
       if (g_run.stop && g_run.stop()) finish(e, End::Break);
@@ -200,6 +204,12 @@ Leave guarded_run(x86emu_t* e) {
   x86emu_run(e, X86EMU_RUN_MAX_INSTR | X86EMU_RUN_NO_CODE);
   return kStayed;
 }
+
+}  // namespace
+
+void charge_accesses(uint64_t n) { g_run.accesses += n; }
+
+namespace {
 
 // One emulator, made on first use and reused by every call.
 x86emu_t* emulator() {

@@ -76,6 +76,10 @@ using BreakHook = bool (*)();
 End run(Regs& r, uint64_t max_instructions, ServiceHook service, BreakHook stop);
 // Instructions executed by the last run.
 uint64_t last_instruction_count();
+// Counts n memory accesses a service hook made on the routine's behalf (the
+// bytes of a string it prints), so that the access limit bounds them too:
+// a routine that calls such a service over and over ends at the limit.
+void charge_accesses(uint64_t n);
 
 }  // namespace cpu
 

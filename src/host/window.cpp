@@ -3,6 +3,7 @@
 // cells drawn over them, or the text screen), scaled to the window, with
 // the cursor; the keyboard through the same key decoder as the terminal.
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include <cstdio>
 #include <cstring>
@@ -16,9 +17,46 @@
 #include "host/picture.h"
 #include "host/vga.h"
 
+// Every SDL function the window calls.
+#define TV_SDL_FNS(X) X(GetTicks) X(DestroyTexture) X(CreateTexture) X(RenderSetLogicalSize) X(UpdateTexture) X(RenderClear) X(RenderCopy) X(RenderPresent) X(WaitEventTimeout) X(PollEvent) X(Init) X(GetError) X(CreateWindow) X(Quit) X(CreateRenderer) X(SetHint) X(StartTextInput) X(DestroyRenderer) X(DestroyWindow)
+
 namespace tv::host {
 
 namespace {
+
+// libSDL2 and the display libraries behind it are loaded when a window is
+// opened, not at every start: linking them costs each run of the interpreter
+// several milliseconds of loading. The calls go through this table, filled
+// from the library by window_start (the types come from SDL's header).
+struct Sdl {
+#define TV_SDL_FN(name) decltype(&::SDL_##name) name = nullptr;
+  TV_SDL_FNS(TV_SDL_FN)
+#undef TV_SDL_FN
+} g_sdl;
+
+// Loads libSDL2 into g_sdl once; false (with the reason in why) when the
+// library or one of its functions is missing.
+bool load_sdl(std::string& why) {
+  static void* lib = nullptr;
+  if (lib) return true;
+  void* h = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  if (!h) {
+    const char* e = dlerror();
+    why = e ? e : "libSDL2-2.0.so.0 not found";
+    return false;
+  }
+#define TV_SDL_FN(name)                                                        \
+  g_sdl.name = reinterpret_cast<decltype(g_sdl.name)>(dlsym(h, "SDL_" #name)); \
+  if (!g_sdl.name) {                                                           \
+    why = "SDL_" #name " missing";                                             \
+    dlclose(h);                                                                \
+    return false;                                                              \
+  }
+  TV_SDL_FNS(TV_SDL_FN)
+#undef TV_SDL_FN
+  lib = h;
+  return true;
+}
 
 struct Window {
   SDL_Window* win = nullptr;
@@ -41,7 +79,7 @@ void present(bool force) {
   bool cursor = g_waiting_for_key && (d.shape & 0x2000) == 0;
   const vga::Adapter& a = vga::g_vga;
   if (!force && a.changes == g_w.last_changes && d.seq == g_w.last_seq && cursor == g_w.last_cursor) return;
-  uint32_t now = SDL_GetTicks();
+  uint32_t now = g_sdl.GetTicks();
   if (!force && now - g_w.last_paint < kFrameMs) return;
   g_w.last_paint = now;
   g_w.last_changes = a.changes;
@@ -60,16 +98,16 @@ void present(bool force) {
       }
   }
   if (!g_w.tex || g_w.tex_w != p.width || g_w.tex_h != p.height) {
-    if (g_w.tex) SDL_DestroyTexture(g_w.tex);
-    g_w.tex = SDL_CreateTexture(g_w.ren, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, p.width, p.height);
+    if (g_w.tex) g_sdl.DestroyTexture(g_w.tex);
+    g_w.tex = g_sdl.CreateTexture(g_w.ren, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, p.width, p.height);
     g_w.tex_w = p.width;
     g_w.tex_h = p.height;
-    SDL_RenderSetLogicalSize(g_w.ren, p.width, p.height);
+    g_sdl.RenderSetLogicalSize(g_w.ren, p.width, p.height);
   }
-  SDL_UpdateTexture(g_w.tex, nullptr, p.rgb.data(), p.width * 4);
-  SDL_RenderClear(g_w.ren);
-  SDL_RenderCopy(g_w.ren, g_w.tex, nullptr, nullptr);
-  SDL_RenderPresent(g_w.ren);
+  g_sdl.UpdateTexture(g_w.tex, nullptr, p.rgb.data(), p.width * 4);
+  g_sdl.RenderClear(g_w.ren);
+  g_sdl.RenderCopy(g_w.ren, g_w.tex, nullptr, nullptr);
+  g_sdl.RenderPresent(g_w.ren);
 }
 
 void feed(const char* bytes, size_t n) {
@@ -93,7 +131,7 @@ void key_down(const SDL_KeyboardEvent& k) {
 // Takes the waiting events; true when the window was closed.
 void pump(uint32_t wait_ms) {
   SDL_Event e;
-  bool got = wait_ms ? SDL_WaitEventTimeout(&e, int(wait_ms)) : SDL_PollEvent(&e);
+  bool got = wait_ms ? g_sdl.WaitEventTimeout(&e, int(wait_ms)) : g_sdl.PollEvent(&e);
   while (got) {
     switch (e.type) {
       case SDL_QUIT: g_w.closed = true; break;
@@ -105,7 +143,7 @@ void pump(uint32_t wait_ms) {
         break;
       default: break;
     }
-    got = SDL_PollEvent(&e);
+    got = g_sdl.PollEvent(&e);
   }
 }
 
@@ -146,33 +184,38 @@ std::string window_key_bytes(int sym, bool ctrl) {
 }
 
 bool window_start() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "telvar: no window (%s)\n", SDL_GetError());
+  std::string why;
+  if (!load_sdl(why)) {
+    std::fprintf(stderr, "telvar: no window (%s)\n", why.c_str());
     return false;
   }
-  g_w.win = SDL_CreateWindow("TELVAR", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
+  if (g_sdl.Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "telvar: no window (%s)\n", g_sdl.GetError());
+    return false;
+  }
+  g_w.win = g_sdl.CreateWindow("TELVAR", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 640, 480,
                              SDL_WINDOW_RESIZABLE);
   if (!g_w.win) {
-    std::fprintf(stderr, "telvar: no window (%s)\n", SDL_GetError());
-    SDL_Quit();
+    std::fprintf(stderr, "telvar: no window (%s)\n", g_sdl.GetError());
+    g_sdl.Quit();
     return false;
   }
-  g_w.ren = SDL_CreateRenderer(g_w.win, -1, 0);
-  if (!g_w.ren) g_w.ren = SDL_CreateRenderer(g_w.win, -1, SDL_RENDERER_SOFTWARE);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  g_w.ren = g_sdl.CreateRenderer(g_w.win, -1, 0);
+  if (!g_w.ren) g_w.ren = g_sdl.CreateRenderer(g_w.win, -1, SDL_RENDERER_SOFTWARE);
+  g_sdl.SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   g_w.decoder = new KeyDecoder(KeyDecoder::kTerminal);
-  SDL_StartTextInput();
+  g_sdl.StartTextInput();
   present(true);
   return true;
 }
 
 void window_stop() {
   if (!g_w.win) return;
-  if (g_w.tex) SDL_DestroyTexture(g_w.tex);
-  if (g_w.ren) SDL_DestroyRenderer(g_w.ren);
-  SDL_DestroyWindow(g_w.win);
+  if (g_w.tex) g_sdl.DestroyTexture(g_w.tex);
+  if (g_w.ren) g_sdl.DestroyRenderer(g_w.ren);
+  g_sdl.DestroyWindow(g_w.win);
   g_w = Window{};
-  SDL_Quit();
+  g_sdl.Quit();
 }
 
 bool window_active() { return g_w.win != nullptr; }
@@ -185,7 +228,7 @@ void window_poll(bool force) {
 }
 
 int window_get_key(int timeout_ms) {
-  uint32_t start = SDL_GetTicks();
+  uint32_t start = g_sdl.GetTicks();
   for (;;) {
     present(false);
     if (!g_w.keys.empty()) {
@@ -194,7 +237,7 @@ int window_get_key(int timeout_ms) {
       return k;
     }
     if (g_w.closed) return kTerminalGone;
-    uint32_t spent = SDL_GetTicks() - start;
+    uint32_t spent = g_sdl.GetTicks() - start;
     if (timeout_ms >= 0 && spent >= uint32_t(timeout_ms)) return -1;
     pump(kFrameMs);
   }

@@ -226,11 +226,11 @@ void collect(VarTable& table, uint16_t from, uint16_t to) {
 
 const char* decoration(uint8_t kind) {
   switch (kind) {
-    case 0x81: return "%";
-    case 0x82: return "%()";
-    case 0x84: return "()";
-    case 0x85: return "#";
-    case 0x86: return "#()";
+    case tok::VarShort: return "%";
+    case tok::VarShortArr: return "%()";
+    case tok::VarLongArr: return "()";
+    case tok::VarExtra: return "#";
+    case tok::VarExtraArr: return "#()";
     default: return "";
   }
 }

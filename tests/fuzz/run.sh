@@ -10,6 +10,8 @@
 # input slower than 10 s is only shown. The
 # corpus grown during the run stays in build-fuzz/corpus/<target>/, outside
 # the repository. FUZZ_JOBS (default 1) runs that many targets at once.
+# FUZZ_SEED fixes libFuzzer's random seed (CI sets it, so that a run can be
+# repeated input for input); without it every run explores afresh.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -41,6 +43,7 @@ run_one() {
   # Seeds first, then the grown corpus; new inputs go into the latter.
   "$build/fuzz_$t" "$work" "${seeds[@]}" "${dict[@]}" \
     -max_total_time="$secs" -timeout=20 -rss_limit_mb=2048 -max_len=4096 \
+    ${FUZZ_SEED:+-seed="$FUZZ_SEED"} \
     -print_final_stats=1 -artifact_prefix="$art/" >"$build/fuzz_$t.log" 2>&1
   local rc=$?
   grep -E "^(#[0-9]+.*DONE|stat::number_of_executed_units|stat::peak_rss_mb)" "$build/fuzz_$t.log" | sed "s/^/[$t] /"

@@ -85,3 +85,46 @@ OK
 異常なデータを読み込みました 
 データがもうありません 
 オープン出来ません 
+
+=== bounds whose slot count or size overflows 64 bits are refused
+args: -q
+--- input
+open "W" as file1(2^32 - 1, 2^32 - 1)
+open "W" as file1(2^32 - 1, 2^31 - 1) word 1
+open "W" as file1(2^31 - 1, 2^32 - 1) word 1
+print exist("W.TQD")
+--- output
+OK 
+パラメータが不適当です 
+パラメータが不適当です 
+パラメータが不適当です 
+ 0 
+OK 
+
+=== the bytes of a written file array: header, slot offsets, length
+args: -q
+--- input
+open "A" as file1(2, 3) word 2
+file1(1, 2) = 258: file1(2, 3) = -1
+close file1
+rename "A.TQD" to "A.BIN"
+open "A.BIN" for input as #1: input #1, s: close
+print len(s)
+for i = 1 to 16: print asc(mid(s, i, 1)); : next: print
+for i = 53 to 56: print asc(mid(s, i, 1)); : next: print
+for i = 83 to 88: print asc(mid(s, i, 1)); : next: print
+--- output
+OK 
+OK 
+OK 
+OK 
+OK 
+OK 
+ 88 
+OK 
+ 68  82  11  0  0  0  6  0  4  0  3  0  0  0  0  0 
+OK 
+ 1  0  2  1 
+OK 
+ 1  128  1  0  0  0 
+OK 

@@ -294,3 +294,23 @@ OK
 OK 
  33  3  1 
 OK 
+
+=== a function that prints to another text file while print # writes: both files get their text
+args: -q
+--- input
+10 open "A.TXT" for output as #2: open "B.TXT" for output as #3
+20 print #2, "x"; fn*f(1); "y"
+30 close: end
+40 def fn*f(v)
+50 print #3, "inner"; v
+60 = v + 1
+run
+open "A.TXT" for input as #1: input #1, a: close: print a;
+open "B.TXT" for input as #1: input #1, a: close: print a;
+--- output
+OK 
+OK 
+x 2 y
+OK 
+inner 1 
+OK 

@@ -146,6 +146,15 @@ OK
  16  0 
 OK 
 
+=== gsize with every argument omitted keeps the old values
+args: -q
+--- input
+gsize 16,32,16,40,0: gsize ,,,,: gprint "x^2";: print gposx; gposy
+--- output
+OK 
+ 48  0 
+OK 
+
 === gcolor -4 draws without clearing the cell
 args: -q
 --- input
@@ -216,4 +225,47 @@ gsize ,,,,0: gprint "\^";: print gposx
 --- output
 OK 
  16 
+OK 
+
+=== key redraws the function-key line on the planes while graphics is active
+args: -q
+--- input
+screen 23: line (0,380)-(639,400),1,bf: key 2,"zzzzz"
+n=0: for y=384 to 399: for x=80 to 127: n=n+abs(dot(x,y)=7): next: next: print n
+line (0,380)-(639,400),1,bf: gcolor -7: glocate 80,384: gprint "zzzzz";
+n=0: for y=384 to 399: for x=80 to 127: n=n+abs(dot(x,y)=7): next: next: print n
+--- output
+OK 
+OK 
+ 90 
+OK 
+OK 
+ 90 
+OK 
+
+=== a tab with horizontal pitch 0 stays at x = 0
+args: -q
+--- input
+gsize ,,0: gprint "a";chr(9);"b";: print gposx
+--- output
+OK 
+ 0 
+OK 
+
+=== vertical pitch 0 below the view's last line: no endless roll
+args: -q
+--- input
+gsize ,,,0: glocate 8,470: gprint "a";: print gposx; gposy
+--- output
+OK 
+ 8  470 
+OK 
+
+=== a_1^2 near the bottom: "1" cannot be lowered, "2" is raised from the restored y
+args: -q
+--- input
+line (0,0)-(639,479),1,bf: glocate 0,460: gprint "a_1^2";: print dot(8,445); dot(8,452); gposx; gposy
+--- output
+OK 
+ 1  0  16  460 
 OK 

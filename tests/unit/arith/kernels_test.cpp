@@ -644,7 +644,8 @@ TEST_F(Kernels, NoGmpAllocationAtFullSize) {
 TEST_F(Kernels, DecimalConversionAgainstGmp) {
   static mpn::limb x[300], back[300];
   static char text[6000];
-  for (int words : {1, 2, 4, 5, 13, 135, 270, 540, 1080}) {
+  // 40 and 41 words: either side of the pieces given to mpn_get_str whole.
+  for (int words : {1, 2, 4, 5, 13, 39, 40, 41, 44, 135, 212, 270, 540, 1080}) {
     Z z = rng.of_words(words);
     size_t n = 0;
     mpz_export(x, &n, -1, sizeof(mpn::limb), 0, 0, z.v);

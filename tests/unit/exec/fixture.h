@@ -10,7 +10,7 @@
 #include <string>
 
 #include "arith/arith.h"
-#include "arith/values.h"
+#include "exec/values.h"
 #include "arith/vars.h"
 #include "console/console.h"
 #include "console/internal.h"

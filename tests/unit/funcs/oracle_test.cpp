@@ -178,9 +178,16 @@ TEST_F(Oracle, PrimeTableFunctions) {
     if (x >= 4294967291ull) want = "0";
     EXPECT_EQ(r->str(), want) << x;
   }
-  // prmdiv, moeb and eul against trial factoring with GMP
-  for (int i = 0; i < 2000; ++i) {
-    uint64_t n = i < 200 ? uint64_t(i + 1) : 1 + rng.g() % 4294967295ull;
+  // prmdiv, moeb and eul against trial factoring with GMP; also at the
+  // squares of table primes, where the trial division stops, and at the top
+  // of the 32-bit range
+  std::vector<uint64_t> ns;
+  for (int i = 0; i < 2000; ++i) ns.push_back(i < 200 ? uint64_t(i + 1) : 1 + rng.g() % 4294967295ull);
+  for (uint64_t p : {2ull, 3ull, 251ull, 257ull, 65519ull, 65521ull})
+    for (uint64_t n : {p * p - 1, p * p, p * p + 1, p * p * 2 - 1, p * (p + 2)})
+      if (n < 4294967296ull) ns.push_back(n);
+  for (uint64_t n : {4294967291ull, 4294967295ull, 4294049777ull}) ns.push_back(n);
+  for (uint64_t n : ns) {
     Z z((long)n);
     auto d = run(tv::funcs::prmdiv1, {z});
     auto mo = run(tv::funcs::moeb1, {z});
