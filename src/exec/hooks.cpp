@@ -40,6 +40,10 @@ void install_hooks() {
   text::g_hooks.run_state_reset = run_state_reset;
   text::g_hooks.tracing_off = tracing_off;
   text::g_hooks.close_files = files::close_all;
+  text::g_hooks.close_redirections = [] {
+    console::reset_redirections();
+    files::close_input_redirect();
+  };
 }
 
 }  // namespace tv::exec

@@ -31,8 +31,6 @@ inline constexpr DataFileState& g_data = g_state.data_files;
 void reopen_data_files(const DataFileState& saved);
 // Forgets a slot's read-ahead (after the host file position was set).
 void drop_read_ahead(int n);
-// Closes the `input =` file.
-void close_input_redirect();
 
 // The Number of n words read at buf (header first) made ready for use:
 // checked for a sound structure ("異常なデータを読み込みました"), reals (also

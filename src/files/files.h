@@ -128,6 +128,8 @@ void input_file_statement();
 void restore_file_statement();
 // `input =` (input redirected to a file), text pointer after `=`.
 void input_redirect_statement();
+// Closes the `input =` file: input comes from the keyboard again.
+void close_input_redirect();
 // While input is redirected to a file: reads its next line into the input
 // line buffer (with its length word) and returns true; `input` then takes
 // the whole line as the answer. False when input is not redirected.

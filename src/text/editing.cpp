@@ -208,6 +208,7 @@ void delete_command() {
   while (!is_end(after) && line_number(after) <= r.to) after = link(after);
   g_hooks.run_state_reset();
   g_hooks.close_files();
+  g_hooks.close_redirections();
   g_hooks.tracing_off();
   g_prog.labels_valid = false;
   g_error_trap = 0;
@@ -234,6 +235,7 @@ void new_command() {
   g_prog.end = uint16_t(g_prog.start + 1);
   g_error_trap = 0;
   g_hooks.close_files();
+  g_hooks.close_redirections();
   arith::default_settings();
   g_hooks.tracing_off();
   arith::init_variables();

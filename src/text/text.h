@@ -152,6 +152,9 @@ struct Hooks {
   void (*tracing_off)() = nullptr;
   // Closes every data file (files/).
   void (*close_files)() = nullptr;
+  // Closes the redirection files (`print =`, `lprint =`, `input =`) and
+  // sends output to the screen again (console/ and files/).
+  void (*close_redirections)() = nullptr;
 };
 inline Hooks g_hooks;
 

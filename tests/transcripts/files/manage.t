@@ -138,3 +138,33 @@ OK
 OK 
 B.TXT          <RET>：選択	<ESC>：中止
 OK 
+
+=== new and delete close the redirections: output and answers come from the screen again
+args: -q
+--- file ANS.TXT
+5\x0d
+6\x0d
+--- input
+print = "OUT.TXT"
+print 1
+new
+print 2
+input = "ANS.TXT"
+10 print 3
+delete 10
+input a
+8
+print a
+--- output
+OK 
+OK 
+OK 
+OK 
+ 2 
+OK 
+OK 
+OK 
+? 
+OK 
+ 8 
+OK 
