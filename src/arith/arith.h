@@ -190,6 +190,7 @@ inline void put_small_int(uint8_t* p, uint64_t m, bool negative, int n) {
 // Writes the integer zero, a one-word integer, or a small signed integer.
 inline void set_zero(Addr a) { wr16(a, 0); }
 void set_small(Addr a, int32_t v);  // |v| < 2^32
+void set_u32(Addr a, uint32_t v);   // a non-negative integer below 2^32
 inline void push_small(int32_t v) { set_small(push(), v); }
 // Replaces the top value by the string of n bytes at the host buffer s
 // ("桁が大き過ぎます" beyond the longest string).

@@ -9,6 +9,7 @@
 
 #include "arith/arith.h"
 #include "core/state.h"
+#include "core/tokens.h"
 
 namespace tv::arith {
 
@@ -20,12 +21,13 @@ inline constexpr uint8_t kPlainMarker = 0, kParenMarker = 1;
 inline constexpr uint8_t kUnaryMinus = 0xDC;
 
 // Tokens that continue an expression as an operator.
-constexpr bool is_operator(uint8_t t) { return t == 0xBE || t == 0xC5 || (t >= 0xD0 && t <= 0xEF); }
+// Codes 0xD0 to 0xEF are the operator range of table B.
+constexpr bool is_operator(uint8_t t) { return t == tok::Or || t == tok::And || (t >= 0xD0 && t <= tok::Caret); }
 // A token after an operand at which the operand loop ends the expression:
 // no operator and no token from 0xF0 up. The fraction point and the
 // imaginary suffix, which may continue a literal, are left out too, so that
 // the fast paths built on this never see a literal suffix.
-constexpr bool ends_expression(uint8_t t) { return !is_operator(t) && t < 0xF0 && t != '.' && t != 0x9E; }
+constexpr bool ends_expression(uint8_t t) { return !is_operator(t) && t < tok::Zero && t != tok::Period && t != tok::ImagUnit; }
 
 // Operator stack pointer: the offset of the next free byte above the base.
 inline constexpr uint16_t& g_osp = g_state.osp;

@@ -80,6 +80,19 @@ void set_small(Addr a, int32_t v) {
   }
 }
 
+void set_u32(Addr a, uint32_t v) {
+  if (v == 0) {
+    wr16(a, 0);
+  } else if (v < 0x10000) {
+    wr16(a, 1);
+    wr16(a + 2, uint16_t(v));
+  } else {
+    wr16(a, 2);
+    wr16(a + 2, uint16_t(v));
+    wr16(a + 4, uint16_t(v >> 16));
+  }
+}
+
 void int_to_real(Addr a) {
   uint16_t h = hdr(a);
   if (h == 0 || type_of(h) != kInt) return;

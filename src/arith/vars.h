@@ -201,12 +201,12 @@ inline bool bound_var_at(const uint8_t* t, uint16_t& ref, const uint8_t*& end) {
 // bound simple variable holding 0 or a positive one-word integer (what the
 // general way accepts from such an operand). end: the position after it.
 inline bool small_subscript(const uint8_t* t, const uint8_t*& end, uint16_t& v) {
-  if (t[0] == 0xF1) {
+  if (t[0] == tok::Short) {
     std::memcpy(&v, t + 1, 2);
     end = t + 3;
     return true;
   }
-  if (t[0] == 0xF0) {
+  if (t[0] == tok::Zero) {
     v = 0;
     end = t + 1;
     return true;
@@ -260,14 +260,14 @@ inline int64_t short_value(uint16_t w) { return (w & kSign) ? -int64_t(w & 0x7FF
 inline bool small_operand(const uint8_t* t, const uint8_t*& end, int64_t& v) {
   uint16_t ref;
   if (!bound_var_at(t, ref, end)) {
-    if (t[0] == 0xF1) {
+    if (t[0] == tok::Short) {
       uint16_t w;
       std::memcpy(&w, t + 1, 2);
       v = w;
       end = t + 3;
       return true;
     }
-    if (t[0] == 0xF0) {
+    if (t[0] == tok::Zero) {
       v = 0;
       end = t + 1;
       return true;

@@ -45,7 +45,7 @@ Place assign_at_tp() {
   if (t == tok::Equal) {
     ++tp;
     eval();
-  } else if (is_compound(t) && ds8(uint16_t(tp + 1)) == 0xD1) {
+  } else if (is_compound(t) && ds8(uint16_t(tp + 1)) == tok::Equal) {
     tp = uint16_t(tp + 2);
     push_place(p);
     eval();

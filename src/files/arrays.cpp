@@ -53,19 +53,7 @@ bool pop_u32(uint32_t& v) {
   return ok;
 }
 
-void push_u32(uint32_t v) {
-  Addr a = push();
-  if (v == 0) {
-    wr16(a, 0);
-  } else if (v < 0x10000) {
-    wr16(a, 1);
-    wr16(a + 2, uint16_t(v));
-  } else {
-    wr16(a, 2);
-    wr16(a + 2, uint16_t(v));
-    wr16(a + 4, uint16_t(v >> 16));
-  }
-}
+void push_u32(uint32_t v) { arith::set_u32(arith::push(), v); }
 
 // The byte offset of element (i, j) of array a: its indices checked.
 uint32_t element_offset(const ArrayRecord& r, uint32_t i, uint32_t j) {

@@ -36,16 +36,7 @@ void push_bytes(const std::string& s) {
   set_result_string(reinterpret_cast<const uint8_t*>(s.data()), uint32_t(s.size()));
 }
 
-void push_u32(uint32_t v) {
-  Addr a = arith::push();
-  if (v < 0x80000000u) {
-    arith::set_small(a, int32_t(v));
-    return;
-  }
-  wr16(a, 2);
-  wr16(a + 2, uint16_t(v));
-  wr16(a + 4, uint16_t(v >> 16));
-}
+void push_u32(uint32_t v) { arith::set_u32(arith::push(), v); }
 
 // Two characters, a leading space below 10; zero-filled two digits.
 std::string two_spaced(int v) { return (v < 10 ? " " : "") + std::to_string(v); }

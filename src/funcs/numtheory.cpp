@@ -73,19 +73,6 @@ uint32_t word32(Addr a) {
   return v;
 }
 
-void set_u32(Addr a, uint32_t v) {
-  if (v == 0) {
-    wr16(a, 0);
-  } else if (v < 65536) {
-    wr16(a, 1);
-    wr16(a + 2, uint16_t(v));
-  } else {
-    wr16(a, 2);
-    wr16(a + 2, uint16_t(v));
-    wr16(a + 4, uint16_t(v >> 16));
-  }
-}
-
 // An integer argument 0 to 65535 (the small-integer operation).
 uint16_t small_arg(Addr a) {
   arith::Small s = small_int(a);
@@ -523,7 +510,7 @@ void prm1() {
     return;
   }
   if (n > kFirstTableCount + kSecondTableCount) raise(Err::BadParam);
-  set_u32(a, nth_prime(n));
+  arith::set_u32(a, nth_prime(n));
 }
 
 void nxtprm1() {
@@ -551,7 +538,7 @@ void nxtprm1() {
   uint32_t x = word32(a);
   if (n == 1) {
     if (x >= 65521) {
-      set_u32(a, 65537);
+      arith::set_u32(a, 65537);
       return;
     }
     // First table entry above x (binary search over the ascending table).
@@ -563,10 +550,10 @@ void nxtprm1() {
       else
         lo = mid + 1;
     }
-    set_u32(a, first_table(lo));
+    arith::set_u32(a, first_table(lo));
     return;
   }
-  set_u32(a, next_prime_32(x));
+  arith::set_u32(a, next_prime_32(x));
 }
 
 void prmdiv1() {
@@ -582,7 +569,7 @@ void prmdiv1() {
     const Small& sp = small_primes();
     for (int i = 0; i < sp.n; ++i) {
       if (divides(n, sp.m[i])) {
-        set_u32(a, sp.p[i]);
+        arith::set_u32(a, sp.p[i]);
         return;
       }
       if (quot(n, sp.m[i]) < sp.p[i]) return;
@@ -619,13 +606,13 @@ void prmdiv1() {
   };
   uint32_t d = scan([](int i) { return uint32_t(first_table(i)); }, kFirstTableCount);
   if (d) {
-    set_u32(a, d);
+    arith::set_u32(a, d);
     return;
   }
   if (w >= kMaxWords) raise(Err::BadParam);
   d = scan(second_table, kSecondTableCount);
   if (d) {
-    set_u32(a, d);
+    arith::set_u32(a, d);
     return;
   }
   if (w == 3 && rd16(a + 6) < 4) return;  // below 2^34: n is prime
@@ -650,7 +637,7 @@ void eul1() {
     e *= f[i].p - 1;
     for (int k = 1; k < f[i].k; ++k) e *= f[i].p;
   }
-  set_u32(a, e);
+  arith::set_u32(a, e);
 }
 
 void kro2() {
@@ -781,7 +768,7 @@ void modsqrt2() {
     uint32_t nn = 2;
     for (;; ++nn) {
       if (nn >= (1u << 24) || (pn == 1 && nn >= g_c[0])) raise(Err::BadParam);
-      set_u32(tn, nn);
+      arith::set_u32(tn, nn);
       copy_number(tp, pp);
       if (kronecker(tn, tp) == -1) break;
     }

@@ -11,6 +11,10 @@ void install();
 
 bool active();
 
+// Back to the state start-up leaves: text mode, every graphics setting at
+// its default (drivers that run many sessions in one process).
+void reset();
+
 void stmt_screen();
 void stmt_view();
 void stmt_window();

@@ -247,6 +247,12 @@ void leave_graphics() {
   console::enter_text_mode();
 }
 
+void reset() {
+  leave_graphics();
+  g_gs = State{};
+  reset_text_state();
+}
+
 // ---------------------------------------------------------------------------
 // Window values.
 

@@ -267,6 +267,7 @@ void reset_in_process(const Layout& layout) {
   exec::tracing_off();
   g_direct_mode = true;
   g_auto_mode = false;
+  graphics::reset();
   console::enter_text_mode();
   reset_state(false);
 }

@@ -118,6 +118,7 @@ void start() {
 
 void empty_dir() {
   std::error_code ec;
+  fs::create_directories(g_dir, ec);  // back if a cleaner of /tmp took it
   for (fs::directory_iterator it(g_dir, ec), end; !ec && it != end; it.increment(ec))
     fs::remove_all(it->path(), ec);
 }

@@ -9,6 +9,7 @@
 
 #include "core/machine.h"
 #include "exec/exec.h"
+#include "graphics/graphics.h"
 #include "harness.h"
 #include "host/host.h"
 
@@ -74,6 +75,13 @@ TEST(FuzzHarness, EachInputStartsFresh) {
   EXPECT_TRUE(run({"print b", "list"}));
   EXPECT_NE(g_out.find(" 0 "), std::string::npos) << g_out;
   EXPECT_EQ(g_out.find("print 5"), std::string::npos) << g_out;
+}
+
+TEST(FuzzHarness, GraphicsStartFresh) {
+  EXPECT_TRUE(run({"screen 3 : gsize 64, 64"}));
+  EXPECT_TRUE(tv::graphics::active());
+  tv::fuzz::fresh_interpreter();
+  EXPECT_FALSE(tv::graphics::active());
 }
 
 TEST(FuzzHarness, WaitingForAKeyOrLeavingEndsTheRun) {

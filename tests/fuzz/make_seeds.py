@@ -119,13 +119,33 @@ def print_token_texts(image):
     return out
 
 
+def token_names():
+    """tok::Name, tok::c::Name and tok::d::Name to their byte values (core/tokens.h)."""
+    names = {}
+    ns = "tok"
+    for line in open(os.path.join(ROOT, "src", "core", "tokens.h"), encoding="utf-8"):
+        m = re.match(r"\s*namespace\s+([a-z]+)\s*\{", line)
+        if m and m.group(1) in ("c", "d"):
+            ns = "tok::" + m.group(1)
+        elif re.match(r"\s*\}\s*//\s*namespace\s+(c|d)\b", line):
+            ns = "tok"
+        m = re.match(r"\s*inline constexpr uint8_t (\w+) = (0x[0-9A-Fa-f]+|'.'|\d+);", line)
+        if m:
+            v = m.group(2)
+            names[ns + "::" + m.group(1)] = ord(v[1]) if v.startswith("'") else int(v, 0)
+    return names
+
+
 def keyword_tables():
     src = open(os.path.join(ROOT, "src", "text", "keywords.cpp"), encoding="utf-8").read()
+    names = token_names()
     tables = {}
     for m in re.finditer(r"constexpr Entry kTable([ABCD])\[\] = \{(.*?)\n\};", src, re.S):
         entries = []
-        for e in re.finditer(r'\{"((?:[^"\\]|\\.)*)",\s*(0x[0-9A-Fa-f]+)\}', m.group(2)):
-            entries.append((e.group(1).encode().decode("unicode_escape"), int(e.group(2), 16)))
+        for e in re.finditer(r'\{"((?:[^"\\]|\\.)*)",\s*(0x[0-9A-Fa-f]+|tok::[\w:]+)\}', m.group(2)):
+            code = e.group(2)
+            value = int(code, 16) if code.startswith("0x") else names[code]
+            entries.append((e.group(1).encode().decode("unicode_escape"), value))
         tables[m.group(1)] = entries
     assert set(tables) == {"A", "B", "C", "D"}, "keyword tables not found"
     return tables
