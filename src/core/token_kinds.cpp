@@ -31,8 +31,11 @@ uint16_t skip_token(uint8_t tok, uint16_t after) {
     case TokKind::Name:
       return uint16_t(after + 1 + ds8(after));
     case TokKind::Rem: {
+      // The cache holds the carriage return the comment (run) ends at; it
+      // is taken only when it lies ahead and is one, so that text damaged
+      // by poke can never make a scan run back over itself.
       uint16_t target = ds16(after);
-      if (target) return target;
+      if (target > after && ds8(target) == tok::CR) return target;
       after = uint16_t(after + 2);
       for (uint32_t i = 0; i < 0x10000 && ds8(after) != tok::CR; ++i) ++after;
       return after;

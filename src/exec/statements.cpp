@@ -20,7 +20,7 @@ namespace {
 
 // Position of the carriage return that ends the comment text starting at p.
 uint16_t comment_end(uint16_t p) {
-  while (ds8(p) != 0x0D) ++p;
+  for (uint32_t i = 0; i < 0x10000 && ds8(p) != tok::CR; ++i) ++p;
   return p;
 }
 }  // namespace
@@ -40,7 +40,9 @@ void stmt_nop() {
 void stmt_rem() {
   uint16_t cache = tp;
   uint16_t target = ds16(cache);
-  if (target == 0) {
+  // A cache that does not point ahead at a carriage return (zero, or text
+  // damaged by poke) is filled afresh.
+  if (target <= cache || ds8(target) != tok::CR) {
     uint16_t cr = comment_end(uint16_t(cache + 2));
     for (;;) {
       uint16_t rec = uint16_t(cr + 1);

@@ -15,6 +15,20 @@ void put(const Bytes& b) {
 
 uint16_t skip_at() { return tv::text::skip_token(tv::ds8(kAt), uint16_t(kAt + 1)); }
 
+// A comment's cache is followed only forward to a carriage return; a cache
+// that points back (program text damaged by poke) or at another byte is
+// ignored and the comment is scanned instead.
+TEST(SkipToken, CommentCacheIsTrustedOnlyForwardToACarriageReturn) {
+  put({0x98, 0, 0, 'a', 'b', 0x0D, 'c', 0x0D});
+  EXPECT_EQ(skip_at(), kAt + 5);
+  tv::ds16(uint16_t(kAt + 1), uint16_t(kAt + 7));  // a filled cache: the later carriage return
+  EXPECT_EQ(skip_at(), kAt + 7);
+  tv::ds16(uint16_t(kAt + 1), uint16_t(kAt));  // back at the comment itself
+  EXPECT_EQ(skip_at(), kAt + 5);
+  tv::ds16(uint16_t(kAt + 1), uint16_t(kAt + 6));  // ahead, but not at a carriage return
+  EXPECT_EQ(skip_at(), kAt + 5);
+}
+
 TEST(SkipToken, EveryClass) {
   struct Case {
     Bytes bytes;  // the token and what follows it
@@ -69,8 +83,9 @@ TEST(SkipToken, EveryClass) {
 }
 
 TEST(SkipToken, FilledCommentCacheIsFollowed) {
-  put({0x98, 0x34, 0x12, 'a', 0x0D});
-  EXPECT_EQ(skip_at(), 0x1234);
+  put({0x98, 0x34, 0x21, 'a', 0x0D});
+  tv::ds8(0x2134, 0x0D);  // the carriage return a comment run ends at
+  EXPECT_EQ(skip_at(), 0x2134);
 }
 
 TEST(SkipToken, BytesThatNeverStartATokenFail) {
