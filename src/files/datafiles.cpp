@@ -82,8 +82,18 @@ bool at_statement_end() {
   return t == tok::CR || t == tok::Colon || t == tok::Else || t == tok::Elseif;
 }
 
+// The output-file destination of print # to a text file.
+uint16_t g_text_out = 0;
+int g_text_out_slot = 0;
+
 void free_slot(int k) {
   DataSlot& s = g_data.slots[k];
+  // A file closed while it is the destination of print # (a program that
+  // ended inside a function called from the statement) stops being one.
+  if (s.handle && s.handle == g_text_out) {
+    g_text_out = 0;
+    console::g_out_mask = uint8_t(console::g_out_mask & ~console::kToOutputFile);
+  }
   if (s.handle) dos::close(s.handle);
   s = DataSlot{};
   g_ahead[k].at = g_ahead[k].len = 0;
@@ -257,9 +267,6 @@ void open_numbered(const FileName& f, OpenMode mode) {
   s = n;
 }
 
-// The output-file destination of print # to a text file.
-uint16_t g_text_out = 0;
-int g_text_out_slot = 0;
 
 void text_file_put(uint8_t c) {
   if (!g_text_out) return;

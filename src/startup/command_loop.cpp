@@ -24,7 +24,10 @@ int g_depth = 0;
 
 void put(const char* utf8) { console::put_text(host::sj(utf8)); }
 
+// The prompt goes to the screen: a program that ended inside a function
+// called from a print item left that statement's destinations selected.
 void write_ok() {
+  console::screen_only();
   console::fresh_line();
   console::put_text("OK ");
   console::new_line();
@@ -125,7 +128,7 @@ void command_loop(int depth, bool first_line_ready, bool trace_prompt, bool sing
     DepthGuard() { ++g_depth; }
     ~DepthGuard() { --g_depth; }
   } guard;
-  enum class Next { ReadLine, FirstLine, Continue, Then } next =
+  enum class Next { ReadLine, FirstLine, Continue, Then, Ok } next =
       first_line_ready ? Next::FirstLine : Next::ReadLine;
   void (*then)() = nullptr;
   for (;;) {
@@ -143,6 +146,12 @@ void command_loop(int depth, bool first_line_ready, bool trace_prompt, bool sing
         case Next::Then:
           next = Next::ReadLine;
           then();
+          continue;
+        case Next::Ok:
+          // Written inside the loop's error handling: an output destination
+          // that fails now (a file gone, a full disk) is an error like any.
+          next = Next::ReadLine;
+          write_ok();
           continue;
         case Next::ReadLine:
           break;
@@ -175,7 +184,7 @@ void command_loop(int depth, bool first_line_ready, bool trace_prompt, bool sing
       if (h == Handled::Outermost) throw;
       if (h == Handled::Trap) next = Next::Continue;
     } catch (const ToPrompt& p) {
-      if (p.write_ok) write_ok();
+      if (p.write_ok) next = Next::Ok;
     } catch (const Resume&) {
       if (depth > 1) return;
     } catch (const ToTop& t) {

@@ -314,3 +314,24 @@ x 2 y
 OK 
 inner 1 
 OK 
+
+=== a program that ends inside a function called from print # leaves the prompt on the screen, and close ends that destination
+args: -q
+--- input
+10 open "A.TXT" for output as #2
+20 print #2, "x"; fn*f(1)
+30 end
+40 def fn*f(v)
+50 v = v + 1
+run
+print 4
+close
+print 5
+--- output
+OK 
+OK 
+ 4 
+OK 
+OK 
+ 5 
+OK 
