@@ -9,6 +9,8 @@
 
 #include "arith/arith.h"
 #include "core/state.h"
+#include "core/machine.h"
+#include "core/error.h"
 #include "core/tokens.h"
 
 namespace tv::arith {
@@ -63,6 +65,36 @@ void read_operand();
 // Applies a two-operand operator token (0xBE, 0xC5, 0xD0 to 0xEF) to the top
 // two entries, as the evaluator does.
 void apply_operator(uint8_t op);
+
+// Two-operand operators that may stand before "=" (a op= x).
+constexpr bool is_compound(uint8_t t) {
+  switch (t) {
+    case tok::Plus: case tok::Minus: case tok::Times: case tok::Divide: case tok::Mod:
+    case tok::IntDiv: case tok::RatDiv: case tok::Caret: case tok::Or: case tok::And:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The right side of an assignment, tp at "=" or at "op =": pushes x for
+// "= x", and for "op = x" the current value (push_current) op x; anything
+// else is the syntax error.
+template <class PushCurrent>
+void eval_assigned_value(PushCurrent push_current) {
+  uint8_t t = ds8(tp);
+  if (t == tok::Equal) {
+    ++tp;
+    eval();
+  } else if (is_compound(t) && ds8(uint16_t(tp + 1)) == tok::Equal) {
+    tp = uint16_t(tp + 2);
+    push_current();
+    eval();
+    apply_operator(t);
+  } else {
+    raise(Err::Syntax);
+  }
+}
 
 // Comparison of the top two entries: pops both and pushes 1 or 0.
 void op_equal();      // =

@@ -217,16 +217,6 @@ uint32_t element() {
   return base_of(k) + (uint32_t(i) * (uint32_t(c) + 1) + j) * elem_size();
 }
 
-constexpr bool is_compound(uint8_t t) {
-  switch (t) {
-    case tok::Plus: case tok::Minus: case tok::Times: case tok::Divide: case tok::Mod:
-    case tok::IntDiv: case tok::RatDiv: case tok::Caret: case tok::Or: case tok::And:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // ---------------------------------------------------------------------------
 // Designators and block forms.
 
@@ -422,18 +412,7 @@ void fn_ema() { push_element(element()); }
 
 void stmt_ema_assign() {
   uint32_t off = element();
-  uint8_t t = ds8(tp);
-  if (t == tok::Equal) {
-    ++tp;
-    eval();
-  } else if (is_compound(t) && ds8(uint16_t(tp + 1)) == tok::Equal) {
-    tp = uint16_t(tp + 2);
-    push_element(off);
-    eval();
-    apply_operator(t);
-  } else {
-    raise(Err::Syntax);
-  }
+  eval_assigned_value([&] { push_element(off); });
   write_element(off, top_addr());
   drop();
 }

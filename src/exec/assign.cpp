@@ -15,19 +15,6 @@ namespace tv::exec {
 
 using namespace tv::arith;
 
-namespace {
-// Two-operand operators that may stand before "=" (a op= x).
-constexpr bool is_compound(uint8_t t) {
-  switch (t) {
-    case tok::Plus: case tok::Minus: case tok::Times: case tok::Divide: case tok::Mod:
-    case tok::IntDiv: case tok::RatDiv: case tok::Caret: case tok::Or: case tok::And:
-      return true;
-    default:
-      return false;
-  }
-}
-}  // namespace
-
 void store_target(Addr v) {
   using exec::tp;
   if (ema::at_element(tp)) {
@@ -41,18 +28,7 @@ void store_target(Addr v) {
 Place assign_at_tp() {
   using exec::tp;
   Place p = variable_place();
-  uint8_t t = ds8(tp);
-  if (t == tok::Equal) {
-    ++tp;
-    eval();
-  } else if (is_compound(t) && ds8(uint16_t(tp + 1)) == tok::Equal) {
-    tp = uint16_t(tp + 2);
-    push_place(p);
-    eval();
-    apply_operator(t);
-  } else {
-    raise(Err::Syntax);
-  }
+  eval_assigned_value([&] { push_place(p); });
   store_place(p, top_addr());
   drop();
   return p;
@@ -65,7 +41,6 @@ namespace tv::exec {
 using namespace tv::arith;
 
 namespace {
-
 
 void expect(uint8_t t) {
   if (ds8(tp) != t) raise(Err::Syntax);
