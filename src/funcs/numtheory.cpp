@@ -11,6 +11,7 @@
 #include "arith/limbs.h"
 #include "arith/poly.h"
 #include "funcs/constants.h"
+#include "funcs/trial32.h"
 #include "core/error.h"
 
 namespace tv::funcs {
@@ -24,14 +25,10 @@ namespace {
 constexpr int kL = detail::kLimbs + 8;
 
 // ---------------------------------------------------------------------------
-// The first prime table with the reciprocals that turn division by a table
-// prime into a multiplication: for n below 2^32, q = (n M) >> 64 is n / p
-// and n is divisible by p exactly when the low half of n M is below M.
+// The first prime table as host integers, for the sieve of nxtprm(.
 
 struct Small {
   uint32_t p[kFirstTableCount + 2];
-  uint64_t m[kFirstTableCount + 2];
-  uint64_t sq[kFirstTableCount + 2];  // p * p: n < p * p exactly when n / p < p
   int n = 0;
 };
 Small g_small;  // cache, rebuilt on demand (not interpreter state)
@@ -42,18 +39,12 @@ const Small& small_primes() {
     for (int i = 1; i <= kFirstTableCount; ++i) {
       uint16_t p = first_table(i);
       if (p == 0) break;
-      g_small.p[n] = p;
-      g_small.m[n] = ~uint64_t(0) / p + 1;
-      g_small.sq[n] = uint64_t(p) * p;
-      ++n;
+      g_small.p[n++] = p;
     }
     g_small.n = n;
   }
   return g_small;
 }
-
-inline uint32_t quot(uint32_t n, uint64_t m) { return uint32_t((dlimb(m) * n) >> 64); }
-inline bool divides(uint32_t n, uint64_t m) { return m * n < m; }
 
 // ---------------------------------------------------------------------------
 // Reading arguments.
@@ -290,37 +281,7 @@ uint32_t next_prime_32(uint32_t x) {
 }
 
 // ---------------------------------------------------------------------------
-// Factoring below 2^32 by trial division with the first table.
-
-struct Factor {
-  uint32_t p;
-  int k;
-};
-
-// Prime factors of n (1 to 2^32-1) in ascending order; returns the count.
-// With stop_square set, returns -1 as soon as a prime divides n twice.
-int factor32(uint32_t n, Factor* f, bool stop_square) {
-  const Small& sp = small_primes();
-  int nf = 0;
-  for (int i = 0; i < sp.n && n > 1; ++i) {
-    uint64_t m = sp.m[i];
-    uint32_t p = sp.p[i];
-    if (divides(n, m)) {
-      n = quot(n, m);
-      int k = 1;
-      while (divides(n, m)) {
-        if (stop_square) return -1;
-        n = quot(n, m);
-        ++k;
-      }
-      f[nf++] = {p, k};
-    } else if (n < sp.sq[i]) {
-      break;
-    }
-  }
-  if (n > 1) f[nf++] = {n, 1};
-  return nf;
-}
+// moeb( and eul(: integers 1 to 2^32-1, factored by funcs/trial32.
 
 uint32_t arg32(Addr a) {
   uint16_t h = hdr(a);
@@ -566,14 +527,8 @@ void prmdiv1() {
   if (w <= 2) {
     uint32_t n = word32(a);
     if (n <= 3) return;
-    const Small& sp = small_primes();
-    for (int i = 0; i < sp.n; ++i) {
-      if (divides(n, sp.m[i])) {
-        arith::set_u32(a, sp.p[i]);
-        return;
-      }
-      if (quot(n, sp.m[i]) < sp.p[i]) return;
-    }
+    uint32_t d = trial::least_divisor32(n);
+    if (d != n) arith::set_u32(a, d);
     return;
   }
   int n = detail::load(a, g_a);
@@ -621,23 +576,12 @@ void prmdiv1() {
 
 void moeb1() {
   Addr a = top_addr();
-  uint32_t n = arg32(a);
-  Factor f[16];
-  int nf = factor32(n, f, true);
-  set_small(a, nf < 0 ? 0 : (nf & 1) ? -1 : 1);
+  set_small(a, trial::moebius32(arg32(a)));
 }
 
 void eul1() {
   Addr a = top_addr();
-  uint32_t n = arg32(a);
-  Factor f[16];
-  int nf = factor32(n, f, false);
-  uint32_t e = 1;
-  for (int i = 0; i < nf; ++i) {
-    e *= f[i].p - 1;
-    for (int k = 1; k < f[i].k; ++k) e *= f[i].p;
-  }
-  arith::set_u32(a, e);
+  arith::set_u32(a, trial::totient32(arg32(a)));
 }
 
 void kro2() {
