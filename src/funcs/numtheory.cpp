@@ -283,10 +283,25 @@ uint32_t next_prime_32(uint32_t x) {
 // ---------------------------------------------------------------------------
 // moeb( and eul(: integers 1 to 2^32-1, factored by funcs/trial32.
 
-uint32_t arg32(Addr a) {
+// The header of a positive integer of one or two words is its length.
+inline uint32_t arg32(Addr a) {
   uint16_t h = hdr(a);
-  if (!is_int(h) || h == 0 || negative(h) || len_of(h) > 2) raise(Err::BadParam);
+  if (h != 1 && h != 2) raise(Err::BadParam);
   return word32(a);
+}
+
+// Stores v (below 2^32) as an integer, as set_u32 does.
+inline void put_u32(Addr a, uint32_t v) {
+  if (v >= 0x10000) {
+    wr16(a, 2);
+    wr16(a + 2, uint16_t(v));
+    wr16(a + 4, uint16_t(v >> 16));
+  } else if (v) {
+    wr16(a, 1);
+    wr16(a + 2, uint16_t(v));
+  } else {
+    wr16(a, 0);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -581,7 +596,7 @@ void moeb1() {
 
 void eul1() {
   Addr a = top_addr();
-  arith::set_u32(a, trial::totient32(arg32(a)));
+  put_u32(a, trial::totient32(arg32(a)));
 }
 
 void kro2() {

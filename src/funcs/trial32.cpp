@@ -80,7 +80,11 @@ void build(Table& t) {
     t.p[n] = p;
     ++n;
   }
-  int blocks = std::max(1, (n + kLanes - 1) / kLanes);
+  if (n == 0) {
+    t.blocks = 0;
+    return;
+  }
+  int blocks = (n + kLanes - 1) / kLanes;
   for (int j = n; j < blocks * kLanes; ++j) {
     t.inv[j] = 1;
     t.lim[j] = 0;
@@ -136,6 +140,22 @@ struct Avx2 {
     const uint32_t* lm = g_tab.lim + b * kLanes;
     return half(iv, lm) | half(iv + 8, lm + 8) << 8;
   }
+  // d[j] for j < k: the lanes of the first block whose prime to the power
+  // j + 1 divides the value.
+  TV_AVX2 void powers0(unsigned* d, int k) const {
+    for (int j = 0; j < k; ++j) d[j] = 0;
+    for (int h = 0; h < 2; ++h) {
+      __m256i iv = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_tab.inv + 8 * h));
+      __m256i lm = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_tab.lim + 8 * h));
+      __m256i q = v;
+      unsigned m = 0xFF;
+      for (int j = 0; j < k; ++j) {
+        q = _mm256_mullo_epi32(q, iv);
+        m &= unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_min_epu32(q, lm), q))));
+        d[j] |= m << (8 * h);
+      }
+    }
+  }
 };
 
 struct Avx512 {
@@ -144,6 +164,16 @@ struct Avx512 {
   TV_AVX512 unsigned mask(int b) const {
     __m512i q = _mm512_mullo_epi32(v, _mm512_load_si512(g_tab.inv + b * kLanes));
     return _mm512_cmple_epu32_mask(q, _mm512_load_si512(g_tab.lim + b * kLanes));
+  }
+  TV_AVX512 void powers0(unsigned* d, int k) const {
+    __m512i iv = _mm512_load_si512(g_tab.inv), lm = _mm512_load_si512(g_tab.lim);
+    __m512i q = v;
+    __mmask16 m = 0xFFFF;
+    for (int j = 0; j < k; ++j) {
+      q = _mm512_mullo_epi32(q, iv);
+      m = _mm512_mask_cmple_epu32_mask(m, q, lm);
+      d[j] = m;
+    }
   }
 };
 #endif
@@ -160,24 +190,28 @@ inline int blocks_for(uint32_t v) {
 // Divides the primes of the first block out of n (odd); e collects the
 // totient's factors when E is set, c counts prime factors when C is set.
 // Returns false when C is set and a prime of the block divides n twice.
-template <class L, bool E, bool C>
+inline uint32_t first_part(const uint32_t (&tab)[2][256], unsigned m) { return tab[0][m & 255] * tab[1][m >> 8]; }
+
+// Divides the primes of the first block out of n (odd); e collects the
+// totient's factors when E is set, c counts the prime factors otherwise.
+// Returns false when E is not set and a prime of the block divides n twice.
+template <class L, bool E>
 inline bool first_block(uint32_t& n, const L& vn, uint32_t& e, int& c) {
   const Table& t = g_tab;
-  unsigned m = vn.mask(0);
-  unsigned lo = m & 255, hi = m >> 8;
-  n *= t.inv_prod[0][lo] * t.inv_prod[1][hi];
-  if (E) e *= t.pm1_prod[0][lo] * t.pm1_prod[1][hi];
-  if (C) c += __builtin_popcount(m);
-  m = L(n).mask(0);
-  if (C) return m == 0;
-  // the second powers without a branch, then any higher ones
-  for (bool more = true; more;) {
-    lo = m & 255;
-    hi = m >> 8;
-    n *= t.inv_prod[0][lo] * t.inv_prod[1][hi];
-    if (E) e *= t.p_prod[0][lo] * t.p_prod[1][hi];
-    m = L(n).mask(0);
-    more = m != 0;
+  unsigned d[4];  // d[j]: the lanes whose prime to the power j + 1 divides n
+  if (!E) {
+    vn.powers0(d, 2);
+    c += __builtin_popcount(d[0]);
+    n *= first_part(t.inv_prod, d[0]);
+    return d[1] == 0;
+  }
+  vn.powers0(d, 4);
+  n *= first_part(t.inv_prod, d[0]) * first_part(t.inv_prod, d[1]) * first_part(t.inv_prod, d[2]);
+  e *= first_part(t.pm1_prod, d[0]) * first_part(t.p_prod, d[1]) * first_part(t.p_prod, d[2]);
+  // fourth and higher powers, one at a time
+  for (unsigned m = d[3]; m; m = L(n).mask(0)) {
+    n *= first_part(t.inv_prod, m);
+    e *= first_part(t.p_prod, m);
   }
   return true;
 }
@@ -191,7 +225,7 @@ inline uint32_t totient(uint32_t n) {
   uint32_t e = k ? uint32_t(1) << (k - 1) : 1;
   int c = 0;
   const L vn(n);
-  first_block<L, true, false>(n, vn, e, c);
+  first_block<L, true>(n, vn, e, c);
   auto scan = [&](int from, int to) {
     for (int b = from; b < to; ++b) {
       unsigned h = vn.mask(b);
@@ -224,7 +258,7 @@ inline int moebius(uint32_t n) {
   uint32_t e = 1;
   int c = k;
   const L vn(n);
-  if (!first_block<L, false, true>(n, vn, e, c)) return 0;
+  if (!first_block<L, false>(n, vn, e, c)) return 0;
   auto scan = [&](int from, int to) {
     for (int b = from; b < to; ++b) {
       for (unsigned h = vn.mask(b); h; h &= h - 1) {
@@ -341,14 +375,25 @@ const Ops& ops_for(Lanes l) {
   return kPortable;
 }
 
-const Ops* g_ops = nullptr;  // chosen on first use
+Lanes best_lanes() {
+  return supported(Lanes::Avx512) ? Lanes::Avx512 : supported(Lanes::Avx2) ? Lanes::Avx2 : Lanes::Portable;
+}
 
-const Ops& ops() {
-  if (g_tab.blocks == 0) build(g_tab);
-  if (!g_ops) {
-    Lanes best = supported(Lanes::Avx512) ? Lanes::Avx512 : supported(Lanes::Avx2) ? Lanes::Avx2 : Lanes::Portable;
-    g_ops = &ops_for(best);
-  }
+// The first call builds the table and chooses the block test. Without a
+// prime table (the constants not loaded) nothing is kept and the next call
+// tries again.
+const Ops& prepare();
+uint32_t totient_first(uint32_t n) { return prepare().totient(n); }
+int moebius_first(uint32_t n) { return prepare().moebius(n); }
+uint32_t least_first(uint32_t n) { return prepare().least(n); }
+constexpr Ops kFirstUse = {totient_first, moebius_first, least_first};
+
+const Ops* g_ops = &kFirstUse;
+
+const Ops& prepare() {
+  build(g_tab);
+  if (g_tab.blocks == 0) return kPortable;
+  g_ops = &ops_for(best_lanes());
   return *g_ops;
 }
 
@@ -356,14 +401,16 @@ const Ops& ops() {
 
 bool use_lanes(Lanes l) {
   if (!supported(l)) return false;
+  if (g_ops == &kFirstUse) prepare();
+  if (g_tab.blocks == 0) return false;
   g_ops = &ops_for(l);
   return true;
 }
 
-uint32_t totient32(uint32_t n) { return n ? ops().totient(n) : 0; }
+uint32_t totient32(uint32_t n) { return n ? g_ops->totient(n) : 0; }
 
-int moebius32(uint32_t n) { return n ? ops().moebius(n) : 0; }
+int moebius32(uint32_t n) { return n ? g_ops->moebius(n) : 0; }
 
-uint32_t least_divisor32(uint32_t n) { return n >= 2 ? ops().least(n) : n; }
+uint32_t least_divisor32(uint32_t n) { return n >= 2 ? g_ops->least(n) : n; }
 
 }  // namespace tv::funcs::trial
