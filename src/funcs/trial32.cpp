@@ -142,14 +142,15 @@ struct Avx2 {
   }
   // d[j] for j < k: the lanes of the first block whose prime to the power
   // j + 1 divides the value.
-  TV_AVX2 void powers0(unsigned* d, int k) const {
-    for (int j = 0; j < k; ++j) d[j] = 0;
+  template <int K>
+  TV_AVX2 void powers0(unsigned (&d)[K]) const {
+    for (int j = 0; j < K; ++j) d[j] = 0;
     for (int h = 0; h < 2; ++h) {
       __m256i iv = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_tab.inv + 8 * h));
       __m256i lm = _mm256_load_si256(reinterpret_cast<const __m256i*>(g_tab.lim + 8 * h));
       __m256i q = v;
       unsigned m = 0xFF;
-      for (int j = 0; j < k; ++j) {
+      for (int j = 0; j < K; ++j) {
         q = _mm256_mullo_epi32(q, iv);
         m &= unsigned(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_min_epu32(q, lm), q))));
         d[j] |= m << (8 * h);
@@ -165,11 +166,12 @@ struct Avx512 {
     __m512i q = _mm512_mullo_epi32(v, _mm512_load_si512(g_tab.inv + b * kLanes));
     return _mm512_cmple_epu32_mask(q, _mm512_load_si512(g_tab.lim + b * kLanes));
   }
-  TV_AVX512 void powers0(unsigned* d, int k) const {
+  template <int K>
+  TV_AVX512 void powers0(unsigned (&d)[K]) const {
     __m512i iv = _mm512_load_si512(g_tab.inv), lm = _mm512_load_si512(g_tab.lim);
     __m512i q = v;
     __mmask16 m = 0xFFFF;
-    for (int j = 0; j < k; ++j) {
+    for (int j = 0; j < K; ++j) {
       q = _mm512_mullo_epi32(q, iv);
       m = _mm512_mask_cmple_epu32_mask(m, q, lm);
       d[j] = m;
@@ -198,14 +200,16 @@ inline uint32_t first_part(const uint32_t (&tab)[2][256], unsigned m) { return t
 template <class L, bool E>
 inline bool first_block(uint32_t& n, const L& vn, uint32_t& e, int& c) {
   const Table& t = g_tab;
-  unsigned d[4];  // d[j]: the lanes whose prime to the power j + 1 divides n
+  // d[j]: the lanes whose prime to the power j + 1 divides n
   if (!E) {
-    vn.powers0(d, 2);
+    unsigned d[2];
+    vn.powers0(d);
     c += __builtin_popcount(d[0]);
     n *= first_part(t.inv_prod, d[0]);
     return d[1] == 0;
   }
-  vn.powers0(d, 4);
+  unsigned d[4];
+  vn.powers0(d);
   n *= first_part(t.inv_prod, d[0]) * first_part(t.inv_prod, d[1]) * first_part(t.inv_prod, d[2]);
   e *= first_part(t.pm1_prod, d[0]) * first_part(t.p_prod, d[1]) * first_part(t.p_prod, d[2]);
   // fourth and higher powers, one at a time
