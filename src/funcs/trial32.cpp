@@ -9,11 +9,13 @@
 // mask of the primes in it that divide n.
 //
 // The first block (3 to 59) divides most numbers. Its primes are divided out
-// without a branch per prime: tables indexed by the two bytes of the mask
-// give the product of the inverses (dividing n by all those primes at once,
-// the product being exact modulo 2^32 since they all divide n) and of the
-// factors the totient takes from them; the mask of the smaller n then gives
-// the second powers, and so on while a prime of the block still divides.
+// without a branch per prime: the lanes give side by side the masks of the
+// primes whose first, second, third and fourth powers divide n (each lane
+// multiplying its quotient by its inverse again), and tables indexed by the
+// two bytes of a mask give the product of the inverses over the lanes set
+// (dividing n by all those primes at once: the product is exact modulo 2^32
+// since they all divide n) and the factors the totient takes from them.
+// Fourth and higher powers are then divided out one mask at a time.
 //
 // The later blocks are tested with the odd part of the argument: their
 // primes divide it exactly when they divide what is left after the earlier
@@ -189,9 +191,7 @@ inline int blocks_for(uint32_t v) {
   return g_tab.bound[4 * L + top];
 }
 
-// Divides the primes of the first block out of n (odd); e collects the
-// totient's factors when E is set, c counts prime factors when C is set.
-// Returns false when C is set and a prime of the block divides n twice.
+// The product of a first-block table over the lanes of mask m.
 inline uint32_t first_part(const uint32_t (&tab)[2][256], unsigned m) { return tab[0][m & 255] * tab[1][m >> 8]; }
 
 // Divides the primes of the first block out of n (odd); e collects the
