@@ -239,13 +239,15 @@ int isqrt_limbs(limb* y, const limb* x, int n) { return mpn::sqrt_floor(y, x, n)
 // ---------------------------------------------------------------------------
 // nxtprm( above 65536: a cached window of odd numbers 2(s0 + j) + 1 with
 // their primality, sieved by every table prime up to the square root of the
-// window's end.
+// window's end. The sieve marks bytes; the primes are then kept as bits, so
+// that the next prime is found with a bit scan.
 
 constexpr int kWin = 4096;
 struct Window {
   uint64_t s0 = 0;
   bool valid = false;
   uint8_t composite[kWin];
+  uint64_t prime[kWin / 64];  // bit j % 64 of word j / 64: 2(s0 + j) + 1 is prime
 };
 Window g_win;  // cache, rebuilt on demand (not interpreter state)
 
@@ -259,6 +261,11 @@ void sieve_window(uint64_t s0) {
     uint64_t j = ((p - 1) / 2 + p - s0 % p) % p;
     for (; j < uint64_t(kWin); j += p) g_win.composite[j] = 1;
   }
+  for (int w = 0; w < kWin / 64; ++w) {
+    uint64_t bits = 0;
+    for (int k = 0; k < 64; ++k) bits |= uint64_t(g_win.composite[64 * w + k] == 0) << k;
+    g_win.prime[w] = bits;
+  }
   g_win.s0 = s0;
   g_win.valid = true;
 }
@@ -270,11 +277,20 @@ uint32_t next_prime_32(uint32_t x) {
   for (;;) {
     if (2 * s + 1 >= (uint64_t(1) << 32)) return 0;
     if (!g_win.valid || s < g_win.s0 || s >= g_win.s0 + kWin) sieve_window(s - s % kWin);
-    for (uint64_t j = s - g_win.s0; j < uint64_t(kWin); ++j) {
-      if (!g_win.composite[j]) {
-        uint64_t c = 2 * (g_win.s0 + j) + 1;
-        return c >= (uint64_t(1) << 32) ? 0 : uint32_t(c);
+    uint64_t j = s - g_win.s0;
+    uint64_t bits = g_win.prime[j / 64] >> (j % 64);
+    int w = int(j / 64);
+    if (!bits) {
+      for (++w; w < kWin / 64 && !g_win.prime[w]; ++w) {
       }
+      if (w < kWin / 64) {
+        bits = g_win.prime[w];
+        j = uint64_t(w) * 64;
+      }
+    }
+    if (bits) {
+      uint64_t c = 2 * (g_win.s0 + j + uint64_t(__builtin_ctzll(bits))) + 1;
+      return c >= (uint64_t(1) << 32) ? 0 : uint32_t(c);
     }
     s = g_win.s0 + kWin;
   }

@@ -179,6 +179,28 @@ TEST_F(Oracle, PrimeTableFunctions) {
     if (x >= 4294967291ull) want = "0";
     EXPECT_EQ(r->str(), want) << x;
   }
+  // stepping from prime to prime through stretches that hold the first gap
+  // of more than 128 (an empty word of the window's bits), the gap of 336
+  // near 3842610773, the windows' edges and the last primes below 2^32
+  for (uint64_t start : {65519ull, 1356000ull, 3842600000ull, 2147483000ull, 4294960000ull}) {
+    uint64_t x = start;
+    for (int i = 0; i < 3000 && x; ++i) {
+      auto r = run(tv::funcs::nxtprm1, {Z((long)x)});
+      ASSERT_TRUE(r);
+      std::string want = x >= 65521 && x < 65537 ? "65537" : next_prime(x);
+      if (x >= 4294967291ull) want = "0";
+      ASSERT_EQ(r->str(), want) << x;
+      x = std::stoull(r->str());
+    }
+  }
+  for (uint64_t w = 8; w < 1048576; w = w * 3 + 1) {  // around window starts (every 4096 odd numbers)
+    for (int64_t d : {-3, -2, -1, 0, 1, 2}) {
+      uint64_t x = 2 * 4096 * w + d;
+      auto r = run(tv::funcs::nxtprm1, {Z((long)x)});
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->str(), next_prime(x)) << x;
+    }
+  }
   // prmdiv, moeb and eul against trial factoring with GMP; also at the
   // squares of table primes, where the trial division stops, and at the top
   // of the 32-bit range
