@@ -10,12 +10,12 @@
 //
 // The first block (3 to 59) divides most numbers. Its primes are divided out
 // without a branch per prime: the lanes give side by side the masks of the
-// primes whose first, second, third and fourth powers divide n (each lane
+// primes whose first, second and third powers divide n (each lane
 // multiplying its quotient by its inverse again), and tables indexed by the
 // two bytes of a mask give the product of the inverses over the lanes set
 // (dividing n by all those primes at once: the product is exact modulo 2^32
 // since they all divide n) and the factors the totient takes from them.
-// Fourth and higher powers are then divided out one mask at a time.
+// Third and higher powers are then divided out one mask at a time.
 //
 // The later blocks are tested with the odd part of the argument: their
 // primes divide it exactly when they divide what is left after the earlier
@@ -208,12 +208,12 @@ inline bool first_block(uint32_t& n, const L& vn, uint32_t& e, int& c) {
     n *= first_part(t.inv_prod, d[0]);
     return d[1] == 0;
   }
-  unsigned d[4];
+  unsigned d[3];
   vn.powers0(d);
-  n *= first_part(t.inv_prod, d[0]) * first_part(t.inv_prod, d[1]) * first_part(t.inv_prod, d[2]);
-  e *= first_part(t.pm1_prod, d[0]) * first_part(t.p_prod, d[1]) * first_part(t.p_prod, d[2]);
-  // fourth and higher powers, one at a time
-  for (unsigned m = d[3]; m; m = L(n).mask(0)) {
+  n *= first_part(t.inv_prod, d[0]) * first_part(t.inv_prod, d[1]);
+  e *= first_part(t.pm1_prod, d[0]) * first_part(t.p_prod, d[1]);
+  // third and higher powers, one at a time
+  for (unsigned m = d[2]; m; m = L(n).mask(0)) {
     n *= first_part(t.inv_prod, m);
     e *= first_part(t.p_prod, m);
   }
