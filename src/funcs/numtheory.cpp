@@ -57,7 +57,7 @@ void need_int(Addr a) {
 }
 
 // A non-negative integer below 2^32 from a one- or two-word integer.
-uint32_t word32(Addr a) {
+inline uint32_t word32(Addr a) {
   uint16_t h = hdr(a);
   uint32_t v = rd16(a + 2);
   if (len_of(h) == 2) v |= uint32_t(rd16(a + 4)) << 16;
