@@ -44,7 +44,6 @@ namespace {
 
 constexpr int kLanes = 16;
 constexpr int kMaxBlocks = (kFirstTableCount + kLanes - 1) / kLanes;
-constexpr int kRecheck = 16;  // the block at which the bound is narrowed
 
 struct Table {
   // The odd primes of the first table, in table order. Padding lanes after
@@ -191,6 +190,9 @@ inline int blocks_for(uint32_t v) {
   return g_tab.bound[4 * L + top];
 }
 
+#ifdef TV_TRIAL_X86
+constexpr int kRecheck = 16;  // the block at which the later blocks' bound is narrowed
+
 // The product of a first-block table over the lanes of mask m.
 inline uint32_t first_part(const uint32_t (&tab)[2][256], unsigned m) { return tab[0][m & 255] * tab[1][m >> 8]; }
 
@@ -291,6 +293,8 @@ inline uint32_t least(uint32_t n) {
   return n;
 }
 
+#endif
+
 // Without vector instructions: one prime at a time, up to the bound of the
 // value left, narrowed after every prime that divides.
 
@@ -371,7 +375,7 @@ bool supported(Lanes l) {
   return l == Lanes::Portable;
 }
 
-const Ops& ops_for(Lanes l) {
+const Ops& ops_for([[maybe_unused]] Lanes l) {
 #ifdef TV_TRIAL_X86
   if (l == Lanes::Avx512) return kAvx512;
   if (l == Lanes::Avx2) return kAvx2;
