@@ -37,10 +37,11 @@ int shift_down(limb* x, int n, int s) {
 
 // Decimal conversion. GMP's mpn_get_str and mpn_set_str take their
 // precomputed powers from the heap for longer operands (above about 25 limbs
-// and 1,700 digits), so longer values are split here with GMP's division and
-// multiplication by fixed powers of ten, and only pieces below those sizes
-// go through the two calls.
-constexpr int kGetStrLimbs = 10;      // pieces converted by mpn_get_str
+// and 1,700 digits), so values are split here with GMP's division by fixed
+// powers of ten down to pieces of a few limbs, whose digits come 19 at a time
+// from divisions by 10^19; from digits, pieces below that size go through
+// mpn_set_str and are joined by multiplication.
+constexpr int kGetStrLimbs = 10;      // pieces converted 19 digits at a time
 constexpr int kSetStrDigits = 1216;   // pieces converted by mpn_set_str (64 * 19)
 
 // Powers 10^(19 * 2^k), k = 0 .. kPowCount-1, computed once.
@@ -77,23 +78,60 @@ struct Take {
   }
 };
 
+// The 19 digits of v < 10^19, most significant first. Eight digits at a
+// time are split into four pairs and eight single digits in parallel within
+// one 64-bit word (the quotients by 100 and by 10 are exact multiplications
+// by 10486 / 2^20 and 103 / 2^10 for the values involved).
+inline uint64_t eight_digits(uint64_t v) {  // v < 10^8; first digit in the low byte
+  uint64_t y = (v / 10000) | ((v % 10000) << 32);
+  uint64_t hi = ((y * 10486) >> 20) & 0x0000007F0000007Full;
+  uint64_t z = hi | ((y - hi * 100) << 16);
+  uint64_t t = ((z * 103) >> 10) & 0x000F000F000F000Full;
+  return (t | ((z - t * 10) << 8)) + 0x3030303030303030ull;
+}
+inline void nineteen_digits(char* out, limb v) {
+  const limb top = v / 10000000000000000ull, rest = v % 10000000000000000ull;
+  out[0] = char('0' + top / 100);
+  out[1] = char('0' + top / 10 % 10);
+  out[2] = char('0' + top % 10);
+  const uint64_t a = eight_digits(rest / 100000000), b = eight_digits(rest % 100000000);
+  std::memcpy(out + 3, &a, 8);
+  std::memcpy(out + 11, &b, 8);
+}
+
+// x (n limbs, destroyed) < 10^width into exactly width digits, 19 at a time
+// from the right: each division by 10^19 leaves the next group as the
+// remainder.
+void fixed_small(char* out, limb* x, int n, int width) {
+  char* end = out + width;
+  while (n > 0 && end > out) {
+    limb group;
+    if (n == 1 && x[0] < kTen19) {
+      group = x[0];
+      n = 0;
+    } else {
+      group = mpn_divrem_1(x, 0, x, n, kTen19);
+      if (x[n - 1] == 0) --n;
+    }
+    if (end - out >= 19) {
+      end -= 19;
+      nineteen_digits(end, group);
+    } else {
+      char tmp[19];
+      nineteen_digits(tmp, group);
+      const int w = int(end - out);
+      std::memcpy(out, tmp + 19 - w, size_t(w));
+      end = out;
+    }
+  }
+  std::memset(out, '0', size_t(end - out));
+}
+
 // x (n limbs, destroyed) < 10^width into exactly width digits.
 void fixed_rec(char* out, limb* x, int n, int width) {
   n = normalize(x, n);
-  if (n == 0) {
-    std::memset(out, '0', size_t(width));
-    return;
-  }
   if (n <= kGetStrLimbs) {
-    unsigned char buf[20 * kGetStrLimbs + 2];
-    int len = int(mpn_get_str(buf, 10, x, n));
-    int lead = 0;
-    while (lead < len - 1 && buf[lead] == 0) ++lead;
-    len -= lead;
-    int skip = len > width ? len - width : 0;  // none for a value below 10^width
-    int pad = width - (len - skip);
-    std::memset(out, '0', size_t(pad));
-    for (int i = skip; i < len; ++i) out[pad + i - skip] = char('0' + buf[lead + i]);
+    fixed_small(out, x, n, width);
     return;
   }
   int k = 0;

@@ -3,7 +3,11 @@
 // conversion of long integers against GMP.
 #include "arith/decimal.h"
 
+#include <cstring>
+#include <string>
+
 #include "arith/kernels.h"
+#include "arith/mpn.h"
 #include "arith/rpn.h"
 
 namespace tvtest {
@@ -289,6 +293,51 @@ TEST_F(Decimal, StringFormLimit) {
   put(push(), z);
   pack(3);
   EXPECT_EQ(error_of([] { tv::arith::str_top(); }), tv::Err::TooLarge);
+}
+
+// The limb conversion against GMP at the edges of its pieces: values just
+// below and at powers of ten (groups of 19 digits that are all nines or all
+// zeros), lengths either side of the 19-digit groups and of the pieces that
+// are split by powers of ten, and fixed widths with leading zeros.
+TEST_F(Decimal, LimbConversionAtPieceEdgesAgainstGmp) {
+  Rng rng;
+  static mpn::limb x[4 * mpn::kMaxLimbs + 4];
+  static char text[20 * 4 * mpn::kMaxLimbs + 64];
+  auto check = [&](const Z& z, const std::string& what) {
+    size_t n = 0;
+    mpz_export(x, &n, -1, sizeof(mpn::limb), 0, 0, z.v);
+    const std::string want = z.str();
+    int len = mpn::to_decimal(text, x, int(n));
+    ASSERT_EQ(std::string(text, size_t(len)), want) << what;
+    for (int extra : {0, 1, 18, 19, 20, 37}) {
+      const int width = int(want.size()) + extra;
+      std::memset(text, 'x', size_t(width) + 2);
+      mpn::to_decimal_fixed(text, x, int(n), width);
+      ASSERT_EQ(std::string(text, size_t(width)), std::string(size_t(extra), '0') + want) << what << " " << extra;
+      ASSERT_EQ(text[width], 'x') << what;
+    }
+  };
+  for (int k : {1, 18, 19, 20, 37, 38, 39, 57, 189, 190, 191, 192, 208, 304, 380, 608, 1014, 1216, 1217, 2432, 2601,
+                5000, 10000}) {
+    Z p10, z;
+    mpz_ui_pow_ui(p10.v, 10, unsigned(k));
+    check(p10, "10^" + std::to_string(k));
+    mpz_sub_ui(z.v, p10.v, 1);
+    check(z, "10^" + std::to_string(k) + "-1");
+    mpz_add_ui(z.v, p10.v, 1);
+    check(z, "10^" + std::to_string(k) + "+1");
+    // A random head over 19-digit groups of zeros, and over groups of nines.
+    Z head = rng.of_words(1 + k / 40), t;
+    mpz_mul(t.v, head.v, p10.v);
+    check(t, "head 0s " + std::to_string(k));
+    mpz_add(t.v, t.v, p10.v);
+    mpz_sub_ui(t.v, t.v, 1);
+    check(t, "head 9s " + std::to_string(k));
+  }
+  for (int limbs = 1; limbs <= 64; ++limbs)
+    for (int it = 0; it < 6; ++it) check(rng.of_words(4 * limbs - (it % 4)), "limbs " + std::to_string(limbs));
+  for (int words : {500, 540, 1079, 1080})
+    for (int it = 0; it < 4; ++it) check(rng.of_words(words), "words " + std::to_string(words));
 }
 
 }  // namespace
