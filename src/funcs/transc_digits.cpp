@@ -51,26 +51,48 @@ __attribute__((target("avx512f,avx512ifma"))) void columns_vector(uint64_t* acc,
   for (int c = k0; c < kend; c += 16) {
     const int ilo = std::max(0, c - nb);
     const int ihi = std::min(na - 1, c + 15 - jmin);
+    // Two sets of accumulators, for even and odd steps of i, so that two
+    // steps' multiply-adds are in flight at once.
     __m512i lo0 = _mm512_setzero_si512(), hi0 = lo0, lo1 = lo0, hi1 = lo0;
+    __m512i lo2 = lo0, hi2 = lo0, lo3 = lo0, hi3 = lo0;
     if (ihi >= ilo) {
       // Descending i: the factor digits for the high halves at i are those
       // for the low halves at i + 1.
       __m512i p0 = _mm512_loadu_si512(bz + c - 1 - ihi);
       __m512i p1 = _mm512_loadu_si512(bz + c + 7 - ihi);
-      for (int i = ihi; i >= ilo; --i) {
-        __m512i ai = _mm512_set1_epi64(int64_t(a[i]));
-        __m512i c0 = _mm512_loadu_si512(bz + c - i);
-        __m512i c1 = _mm512_loadu_si512(bz + c + 8 - i);
+      int i = ihi;
+      for (; i > ilo; i -= 2) {
+        const __m512i ai = _mm512_set1_epi64(int64_t(a[i]));
+        const __m512i c0 = _mm512_loadu_si512(bz + c - i);
+        const __m512i c1 = _mm512_loadu_si512(bz + c + 8 - i);
         lo0 = _mm512_madd52lo_epu64(lo0, ai, c0);
         hi0 = _mm512_madd52hi_epu64(hi0, ai, p0);
         lo1 = _mm512_madd52lo_epu64(lo1, ai, c1);
         hi1 = _mm512_madd52hi_epu64(hi1, ai, p1);
-        p0 = c0;
-        p1 = c1;
+        const __m512i bi = _mm512_set1_epi64(int64_t(a[i - 1]));
+        const __m512i d0 = _mm512_loadu_si512(bz + c + 1 - i);
+        const __m512i d1 = _mm512_loadu_si512(bz + c + 9 - i);
+        lo2 = _mm512_madd52lo_epu64(lo2, bi, d0);
+        hi2 = _mm512_madd52hi_epu64(hi2, bi, c0);
+        lo3 = _mm512_madd52lo_epu64(lo3, bi, d1);
+        hi3 = _mm512_madd52hi_epu64(hi3, bi, c1);
+        p0 = d0;
+        p1 = d1;
+      }
+      if (i == ilo) {
+        const __m512i ai = _mm512_set1_epi64(int64_t(a[i]));
+        const __m512i c0 = _mm512_loadu_si512(bz + c - i);
+        const __m512i c1 = _mm512_loadu_si512(bz + c + 8 - i);
+        lo0 = _mm512_madd52lo_epu64(lo0, ai, c0);
+        hi0 = _mm512_madd52hi_epu64(hi0, ai, p0);
+        lo1 = _mm512_madd52lo_epu64(lo1, ai, c1);
+        hi1 = _mm512_madd52hi_epu64(hi1, ai, p1);
       }
     }
-    _mm512_storeu_si512(acc + (c - k0), _mm512_add_epi64(lo0, hi0));
-    _mm512_storeu_si512(acc + (c - k0) + 8, _mm512_add_epi64(lo1, hi1));
+    const __m512i s0 = _mm512_add_epi64(_mm512_add_epi64(lo0, hi0), _mm512_add_epi64(lo2, hi2));
+    const __m512i s1 = _mm512_add_epi64(_mm512_add_epi64(lo1, hi1), _mm512_add_epi64(lo3, hi3));
+    _mm512_storeu_si512(acc + (c - k0), s0);
+    _mm512_storeu_si512(acc + (c - k0) + 8, s1);
   }
 }
 #else
@@ -196,19 +218,25 @@ void mul_trunc(Digits& t, const Factor& f) {
     columns_vector(g_acc, k0, kend, t.d, na, f.digits, jmin, nb);
   else
     columns_scalar(g_acc, k0, kend, t.d, na, f.digits, jmin, nb);
+  // The digits of the column sums: each column keeps its low 52 bits and
+  // passes the rest (below 2^12) up one column; a digit that then reaches
+  // 2^52 carries a one further, which is rare.
   const int nd = kend - k0;
-  uint64_t carry = 0;
-  for (int k = 0; k < nd; ++k) {
-    uint64_t v = g_acc[k] + carry;
-    g_acc[k] = v & kM52;
-    carry = v >> 52;
-  }
-  if (g_acc[0] >= kM52 - 1024) {
+  if ((g_acc[0] & kM52) >= kM52 - 1024) {
     exact(t, f);
     return;
   }
+  uint64_t* out = t.d;
+  for (int k = 2; k < nd; ++k) out[k - 2] = (g_acc[k] & kM52) + (g_acc[k - 1] >> 52);
+  // Column 1 may carry a one into column 2.
+  uint64_t c1 = (g_acc[1] & kM52) + (g_acc[0] >> 52);
   t.n = nd - 2;
-  std::memcpy(t.d, g_acc + 2, sizeof(uint64_t) * size_t(t.n));
+  if (c1 >> 52) ++out[0];
+  for (int k = 0; k < t.n; ++k)
+    if (out[k] >> 52) [[unlikely]] {
+      out[k] &= kM52;
+      if (k + 1 < t.n) ++out[k + 1];
+    }
   strip(t);
 }
 
@@ -217,13 +245,16 @@ namespace {
 // Granlund), the usual correction done without a branch. Digit k of the
 // dividend, with the remainder above it, is rem 2^52 + d; shifted left by
 // s (at least 32 for n below 2^32) it splits into two limbs.
-void divide(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
-  const unsigned s = unsigned(__builtin_clzll(d));
-  const uint64_t dn = uint64_t(d) << s;
-  const uint64_t v = uint64_t(((dlimb(~dn) << 64) | ~uint64_t(0)) / dn);
-  uint64_t rem = 0;
-  for (int k = n - 1; k >= 0; --k) {
-    const uint64_t dk = x[k];
+struct Divisor {
+  unsigned s;
+  uint64_t dn, v;
+  explicit Divisor(uint32_t d)
+      : s(unsigned(__builtin_clzll(d))),
+        dn(uint64_t(d) << s),
+        v(uint64_t(((dlimb(~dn) << 64) | ~uint64_t(0)) / dn)) {}
+  // The quotient digit of rem 2^52 + dk (rem below the divisor); rem becomes
+  // the new remainder.
+  inline uint64_t step(uint64_t& rem, uint64_t dk) const {
     const uint64_t u1 = (rem << (s - 12)) | (dk >> (64 - s));
     const uint64_t u0 = dk << s;
     dlimb qq = dlimb(v) * u1 + ((dlimb(u1) << 64) | u0);
@@ -237,9 +268,59 @@ void divide(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
       ++q1;
       r -= dn;
     }
-    q[k] = q1;
     rem = r >> s;
+    return q1;
   }
+};
+
+void divide_serial(uint64_t* q, const uint64_t* x, int n, const Divisor& dv) {
+  uint64_t rem = 0;
+  for (int k = n - 1; k >= 0; --k) q[k] = dv.step(rem, x[k]);
+}
+
+// The same quotient with the dividend cut into kWays segments of m digits
+// (the lowest takes the rest), so that the steps of the segments, each a
+// chain that waits on the one before, run side by side. First the
+// remainders of the upper segments on their own, and 2^(52 m) mod d, in
+// parallel chains; from them the remainder that enters each segment; then
+// the quotient digits of all segments in parallel.
+constexpr int kWays = 4;
+void divide_split(uint64_t* q, const uint64_t* x, int n, const Divisor& dv, uint32_t d) {
+  const int m = n / kWays;
+  // Segment j (0 the highest) has its digits at top[j] - i, i = 0 .. m-1;
+  // the lowest segment goes on down to digit 0.
+  const int top0 = n - 1, top1 = n - 1 - m, top2 = n - 1 - 2 * m, top3 = n - 1 - 3 * m;
+  uint64_t r0 = 0, r1 = 0, r2 = 0, pw = 1;  // remainders of the upper segments; 2^(52 i) mod d
+  for (int i = 0; i < m; ++i) {
+    dv.step(r0, x[top0 - i]);
+    dv.step(r1, x[top1 - i]);
+    dv.step(r2, x[top2 - i]);
+    dv.step(pw, 0);
+  }
+  // What enters each segment: the remainder of everything above it.
+  const uint64_t in1 = r0, in2 = (in1 * pw + r1) % d, in3 = (in2 * pw + r2) % d;  // below d^2 < 2^64
+  r0 = 0;
+  r1 = in1;
+  r2 = in2;
+  uint64_t r3 = in3;
+  for (int i = 0; i < m; ++i) {
+    q[top0 - i] = dv.step(r0, x[top0 - i]);
+    q[top1 - i] = dv.step(r1, x[top1 - i]);
+    q[top2 - i] = dv.step(r2, x[top2 - i]);
+    q[top3 - i] = dv.step(r3, x[top3 - i]);
+  }
+  for (int k = top3 - m; k >= 0; --k) q[k] = dv.step(r3, x[k]);
+}
+
+// Below this many digits the segments do not pay for their extra chains.
+constexpr int kSplitDigits = 24;
+
+void divide(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
+  const Divisor dv(d);
+  if (n >= kSplitDigits)
+    divide_split(q, x, n, dv, d);
+  else
+    divide_serial(q, x, n, dv);
 }
 }  // namespace
 
