@@ -95,9 +95,47 @@ __attribute__((target("avx512f,avx512ifma"))) void columns_vector(uint64_t* acc,
     _mm512_storeu_si512(acc + (c - k0) + 8, s1);
   }
 }
+
+// out[k - 2] = (acc[k] mod 2^52) + floor(acc[k - 1] / 2^52) for 2 <= k < nd:
+// each column's low bits and what the column below passes up, eight
+// columns at a time. Returns whether any of them reached 2^52.
+__attribute__((target("avx512f"))) bool carry_vector(uint64_t* out, const uint64_t* acc, int nd) {
+  const __m512i m52 = _mm512_set1_epi64(int64_t(kM52));
+  __mmask8 over = 0;
+  int k = 2;
+  for (; k + 8 <= nd; k += 8) {
+    __m512i v = _mm512_add_epi64(_mm512_and_si512(_mm512_loadu_si512(acc + k), m52),
+                                 _mm512_maskz_srli_epi64(0xFF, _mm512_loadu_si512(acc + k - 1), 52));
+    over |= _mm512_mask_test_epi64_mask(0xFF, v, _mm512_set1_epi64(~int64_t(kM52)));
+    _mm512_storeu_si512(out + k - 2, v);
+  }
+  if (k < nd) {
+    const __mmask8 tail = __mmask8((1u << (nd - k)) - 1);
+    __m512i v = _mm512_add_epi64(_mm512_and_si512(_mm512_maskz_loadu_epi64(tail, acc + k), m52),
+                                 _mm512_maskz_srli_epi64(0xFF, _mm512_maskz_loadu_epi64(tail, acc + k - 1), 52));
+    over |= _mm512_mask_test_epi64_mask(tail, v, _mm512_set1_epi64(~int64_t(kM52)));
+    _mm512_mask_storeu_epi64(out + k - 2, tail, v);
+  }
+  return over != 0;
+}
+
+// s[k] += t[k] for k < n, eight lanes at a time.
+__attribute__((target("avx512f"))) void add_vector(uint64_t* s, const uint64_t* t, int n) {
+  int k = 0;
+  for (; k + 8 <= n; k += 8)
+    _mm512_storeu_si512(s + k, _mm512_add_epi64(_mm512_loadu_si512(s + k), _mm512_loadu_si512(t + k)));
+  if (k < n) {
+    const __mmask8 tail = __mmask8((1u << (n - k)) - 1);
+    _mm512_mask_storeu_epi64(
+        s + k, tail, _mm512_add_epi64(_mm512_maskz_loadu_epi64(tail, s + k), _mm512_maskz_loadu_epi64(tail, t + k)));
+  }
+}
 #else
 void columns_vector(uint64_t*, int, int, const uint64_t*, int, const uint64_t*, int, int) {}
+bool carry_vector(uint64_t*, const uint64_t*, int) { return true; }
+void add_vector(uint64_t*, const uint64_t*, int) {}
 #endif
+
 
 void columns_scalar(uint64_t* acc, int k0, int kend, const uint64_t* a, int na, const uint64_t* bz, int jmin,
                     int nb) {
@@ -227,16 +265,24 @@ void mul_trunc(Digits& t, const Factor& f) {
     return;
   }
   uint64_t* out = t.d;
-  for (int k = 2; k < nd; ++k) out[k - 2] = (g_acc[k] & kM52) + (g_acc[k - 1] >> 52);
+  bool over = true;
+  if (g_products == Products::Vector)
+    over = carry_vector(out, g_acc, nd);
+  else
+    for (int k = 2; k < nd; ++k) out[k - 2] = (g_acc[k] & kM52) + (g_acc[k - 1] >> 52);
   // Column 1 may carry a one into column 2.
   uint64_t c1 = (g_acc[1] & kM52) + (g_acc[0] >> 52);
   t.n = nd - 2;
-  if (c1 >> 52) ++out[0];
-  for (int k = 0; k < t.n; ++k)
-    if (out[k] >> 52) [[unlikely]] {
-      out[k] &= kM52;
-      if (k + 1 < t.n) ++out[k + 1];
-    }
+  if (c1 >> 52) {
+    ++out[0];
+    over = true;
+  }
+  if (over)
+    for (int k = 0; k < t.n; ++k)
+      if (out[k] >> 52) [[unlikely]] {
+        out[k] &= kM52;
+        if (k + 1 < t.n) ++out[k + 1];
+      }
   strip(t);
 }
 
@@ -252,10 +298,11 @@ struct Divisor {
       : s(unsigned(__builtin_clzll(d))),
         dn(uint64_t(d) << s),
         v(uint64_t(((dlimb(~dn) << 64) | ~uint64_t(0)) / dn)) {}
-  // The quotient digit of rem 2^52 + dk (rem below the divisor); rem becomes
-  // the new remainder.
-  inline uint64_t step(uint64_t& rem, uint64_t dk) const {
-    const uint64_t u1 = (rem << (s - 12)) | (dk >> (64 - s));
+  // The quotient digit of rem 2^52 + dk, rem below the divisor and held
+  // shifted left by s (so that rem 2^(s-12), the high limb's share of it,
+  // is one shift away); rem becomes the new remainder, shifted the same way.
+  inline __attribute__((always_inline)) uint64_t step(uint64_t& rem, uint64_t dk) const {
+    const uint64_t u1 = (rem >> 12) | (dk >> (64 - s));
     const uint64_t u0 = dk << s;
     dlimb qq = dlimb(v) * u1 + ((dlimb(u1) << 64) | u0);
     uint64_t q1 = uint64_t(qq >> 64) + 1;
@@ -268,29 +315,29 @@ struct Divisor {
       ++q1;
       r -= dn;
     }
-    rem = r >> s;
+    rem = r;
     return q1;
   }
 };
 
-void divide_serial(uint64_t* q, const uint64_t* x, int n, const Divisor& dv) {
+inline __attribute__((always_inline)) void divide_serial(uint64_t* q, const uint64_t* x, int n, const Divisor& dv) {
   uint64_t rem = 0;
   for (int k = n - 1; k >= 0; --k) q[k] = dv.step(rem, x[k]);
 }
 
-// The same quotient with the dividend cut into kWays segments of m digits
+// The same quotient with the dividend cut into four segments of m digits
 // (the lowest takes the rest), so that the steps of the segments, each a
 // chain that waits on the one before, run side by side. First the
 // remainders of the upper segments on their own, and 2^(52 m) mod d, in
 // parallel chains; from them the remainder that enters each segment; then
 // the quotient digits of all segments in parallel.
-constexpr int kWays = 4;
-void divide_split(uint64_t* q, const uint64_t* x, int n, const Divisor& dv, uint32_t d) {
-  const int m = n / kWays;
+inline __attribute__((always_inline)) void divide_split(uint64_t* q, const uint64_t* x, int n, const Divisor& dv,
+                                                        uint32_t d) {
+  const int m = n / 4;
   // Segment j (0 the highest) has its digits at top[j] - i, i = 0 .. m-1;
   // the lowest segment goes on down to digit 0.
   const int top0 = n - 1, top1 = n - 1 - m, top2 = n - 1 - 2 * m, top3 = n - 1 - 3 * m;
-  uint64_t r0 = 0, r1 = 0, r2 = 0, pw = 1;  // remainders of the upper segments; 2^(52 i) mod d
+  uint64_t r0 = 0, r1 = 0, r2 = 0, pw = uint64_t(1) << dv.s;  // remainders of the upper segments; 2^(52 i) mod d
   for (int i = 0; i < m; ++i) {
     dv.step(r0, x[top0 - i]);
     dv.step(r1, x[top1 - i]);
@@ -298,11 +345,14 @@ void divide_split(uint64_t* q, const uint64_t* x, int n, const Divisor& dv, uint
     dv.step(pw, 0);
   }
   // What enters each segment: the remainder of everything above it.
-  const uint64_t in1 = r0, in2 = (in1 * pw + r1) % d, in3 = (in2 * pw + r2) % d;  // below d^2 < 2^64
+  const uint64_t p = pw >> dv.s;
+  const uint64_t in1 = r0 >> dv.s;
+  const uint64_t in2 = (in1 * p + (r1 >> dv.s)) % d;  // below d^2 < 2^64
+  const uint64_t in3 = (in2 * p + (r2 >> dv.s)) % d;
   r0 = 0;
-  r1 = in1;
-  r2 = in2;
-  uint64_t r3 = in3;
+  r1 = in1 << dv.s;
+  r2 = in2 << dv.s;
+  uint64_t r3 = in3 << dv.s;
   for (int i = 0; i < m; ++i) {
     q[top0 - i] = dv.step(r0, x[top0 - i]);
     q[top1 - i] = dv.step(r1, x[top1 - i]);
@@ -315,12 +365,33 @@ void divide_split(uint64_t* q, const uint64_t* x, int n, const Divisor& dv, uint
 // Below this many digits the segments do not pay for their extra chains.
 constexpr int kSplitDigits = 24;
 
-void divide(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
+inline __attribute__((always_inline)) void divide_any(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
   const Divisor dv(d);
   if (n >= kSplitDigits)
     divide_split(q, x, n, dv, d);
   else
     divide_serial(q, x, n, dv);
+}
+
+#if defined(__x86_64__)
+// The same code with the shifts and multiplies that leave their operands
+// in place (fewer register copies in the four chains), where the processor
+// has them.
+const bool g_has_bmi2 = __builtin_cpu_supports("bmi2");
+__attribute__((target("bmi2"))) void divide_bmi2(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
+  divide_any(q, x, n, d);
+}
+#endif
+void divide_plain(uint64_t* q, const uint64_t* x, int n, uint32_t d) { divide_any(q, x, n, d); }
+
+void divide(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
+#if defined(__x86_64__)
+  if (g_has_bmi2) {
+    divide_bmi2(q, x, n, d);
+    return;
+  }
+#endif
+  divide_plain(q, x, n, d);
 }
 }  // namespace
 
@@ -361,7 +432,10 @@ void carry_pass(Sum& s) {
 
 void add(Sum& s, const Digits& t) {
   if (s.count >= kSumLimit) carry_pass(s);
-  for (int k = 0; k < t.n; ++k) s.d[k] += t.d[k];
+  if (g_products == Products::Vector)
+    add_vector(s.d, t.d, t.n);
+  else
+    for (int k = 0; k < t.n; ++k) s.d[k] += t.d[k];
   if (t.n > s.n) s.n = t.n;
   ++s.count;
 }
