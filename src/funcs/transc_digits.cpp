@@ -318,6 +318,18 @@ struct Divisor {
     rem = r;
     return q1;
   }
+  // t1 2^64 + t0 mod d (unshifted), for a value below d 2^64.
+  inline __attribute__((always_inline)) uint64_t mod2(uint64_t t1, uint64_t t0) const {
+    const uint64_t u1 = (t1 << s) | (t0 >> (64 - s));
+    const uint64_t u0 = t0 << s;
+    dlimb qq = dlimb(v) * u1 + ((dlimb(u1) << 64) | u0);
+    const uint64_t q1 = uint64_t(qq >> 64) + 1;
+    uint64_t r = u0 - q1 * dn;
+    r += dn & -uint64_t(r > uint64_t(qq));
+    if (r >= dn) [[unlikely]]
+      r -= dn;
+    return r >> s;
+  }
 };
 
 inline __attribute__((always_inline)) void divide_serial(uint64_t* q, const uint64_t* x, int n, const Divisor& dv) {
@@ -325,30 +337,39 @@ inline __attribute__((always_inline)) void divide_serial(uint64_t* q, const uint
   for (int k = n - 1; k >= 0; --k) q[k] = dv.step(rem, x[k]);
 }
 
-// The same quotient with the dividend cut into four segments of m digits
-// (the lowest takes the rest), so that the steps of the segments, each a
-// chain that waits on the one before, run side by side. First the
-// remainders of the upper segments on their own, and 2^(52 m) mod d, in
-// parallel chains; from them the remainder that enters each segment; then
-// the quotient digits of all segments in parallel.
+// The same quotient with the dividend cut into four segments, the upper
+// three of m digits (m a multiple of 4) and the lowest the rest, so that the
+// steps of the segments, each a chain that waits on the one before, run side
+// by side. First the remainders of the upper segments on their own, four
+// digits a step: with B_i = 2^(52 i) mod d, r becomes r B_4 + x_3 B_3 +
+// x_2 B_2 + x_1 B_1 + x_0 (below 2^86) mod d, reduced through 2^64 mod d to
+// below 2^65 and then by one division step; 2^(52 m) mod d alongside. From
+// them the remainder that enters each segment; then the quotient digits of
+// all four segments in parallel.
 inline __attribute__((always_inline)) void divide_split(uint64_t* q, const uint64_t* x, int n, const Divisor& dv,
                                                         uint32_t d) {
-  const int m = n / 4;
+  const int m = (n / 4) & ~3;
+  const uint64_t b1 = (uint64_t(1) << 52) % d, b2 = b1 * b1 % d, b3 = b2 * b1 % d, b4 = b2 * b2 % d;
+  const uint64_t c64 = (b1 << 12) % d;  // 2^64 mod d
   // Segment j (0 the highest) has its digits at top[j] - i, i = 0 .. m-1;
   // the lowest segment goes on down to digit 0.
   const int top0 = n - 1, top1 = n - 1 - m, top2 = n - 1 - 2 * m, top3 = n - 1 - 3 * m;
-  uint64_t r0 = 0, r1 = 0, r2 = 0, pw = uint64_t(1) << dv.s;  // remainders of the upper segments; 2^(52 i) mod d
-  for (int i = 0; i < m; ++i) {
-    dv.step(r0, x[top0 - i]);
-    dv.step(r1, x[top1 - i]);
-    dv.step(r2, x[top2 - i]);
-    dv.step(pw, 0);
+  auto group = [&](uint64_t r, const uint64_t* g) {  // g[3] the highest digit
+    const dlimb sum = dlimb(r) * b4 + dlimb(g[3]) * b3 + dlimb(g[2]) * b2 + dlimb(g[1]) * b1 + g[0];
+    const dlimb t = dlimb(uint64_t(sum >> 64)) * c64 + uint64_t(sum);
+    return dv.mod2(uint64_t(t >> 64), uint64_t(t));
+  };
+  uint64_t r0 = 0, r1 = 0, r2 = 0, pw = 1;  // remainders of the upper segments; 2^(52 i) mod d
+  for (int i = 0; i < m; i += 4) {
+    r0 = group(r0, x + top0 - i - 3);
+    r1 = group(r1, x + top1 - i - 3);
+    r2 = group(r2, x + top2 - i - 3);
+    pw = dv.mod2(0, pw * b4);
   }
   // What enters each segment: the remainder of everything above it.
-  const uint64_t p = pw >> dv.s;
-  const uint64_t in1 = r0 >> dv.s;
-  const uint64_t in2 = (in1 * p + (r1 >> dv.s)) % d;  // below d^2 < 2^64
-  const uint64_t in3 = (in2 * p + (r2 >> dv.s)) % d;
+  const uint64_t in1 = r0;
+  const uint64_t in2 = (in1 * pw + r1) % d;  // below d^2 < 2^64
+  const uint64_t in3 = (in2 * pw + r2) % d;
   r0 = 0;
   r1 = in1 << dv.s;
   r2 = in2 << dv.s;
@@ -367,7 +388,7 @@ constexpr int kSplitDigits = 24;
 
 inline __attribute__((always_inline)) void divide_any(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
   const Divisor dv(d);
-  if (n >= kSplitDigits)
+  if (n >= kSplitDigits && d > 1)
     divide_split(q, x, n, dv, d);
   else
     divide_serial(q, x, n, dv);
