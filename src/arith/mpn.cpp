@@ -6,7 +6,12 @@
 #include "arith/mpn.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace tv::arith::mpn {
 
@@ -38,10 +43,11 @@ int shift_down(limb* x, int n, int s) {
 // Decimal conversion. GMP's mpn_get_str and mpn_set_str take their
 // precomputed powers from the heap for longer operands (above about 25 limbs
 // and 1,700 digits), so values are split here with GMP's division by fixed
-// powers of ten down to pieces of a few limbs, whose digits come 19 at a time
-// from divisions by 10^19; from digits, pieces below that size go through
-// mpn_set_str and are joined by multiplication.
-constexpr int kGetStrLimbs = 10;      // pieces converted 19 digits at a time
+// powers of ten down to pieces of a few limbs; the pieces are divided by
+// 10^19 four at a time, and the remainders written out 19 digits each. From
+// digits, pieces below that size go through mpn_set_str and are joined by
+// multiplication.
+constexpr int kGetStrLimbs = 10;      // pieces divided by 10^19 side by side
 constexpr int kSetStrDigits = 1216;   // pieces converted by mpn_set_str (64 * 19)
 
 // Powers 10^(19 * 2^k), k = 0 .. kPowCount-1, computed once.
@@ -99,32 +105,202 @@ inline void nineteen_digits(char* out, limb v) {
   std::memcpy(out + 11, &b, 8);
 }
 
-// x (n limbs, destroyed) < 10^width into exactly width digits, 19 at a time
-// from the right: each division by 10^19 leaves the next group as the
-// remainder.
-void fixed_small(char* out, limb* x, int n, int width) {
-  char* end = out + width;
-  while (n > 0 && end > out) {
-    limb group;
-    if (n == 1 && x[0] < kTen19) {
-      group = x[0];
-      n = 0;
-    } else {
-      group = mpn_divrem_1(x, 0, x, n, kTen19);
-      if (x[n - 1] == 0) --n;
+// The three digits of 0 .. 999 as the low bytes of a word.
+constexpr std::array<uint32_t, 1000> make_three() {
+  std::array<uint32_t, 1000> t{};
+  for (uint32_t i = 0; i < 1000; ++i)
+    t[i] = ('0' + i / 100) | (('0' + i / 10 % 10) << 8) | (('0' + i % 10) << 16);
+  return t;
+}
+constexpr std::array<uint32_t, 1000> kThree = make_three();
+
+// The 19 digits of v[i] at dst[i] for i < n: the leading three from the
+// table, the two runs of eight as eight_digits forms them, eight values to
+// a vector where the processor has the 64-bit vector multiply.
+void write_groups_scalar(char* const* dst, const limb* v, int n) {
+  for (int i = 0; i < n; ++i) nineteen_digits(dst[i], v[i]);
+}
+#if defined(__x86_64__)
+__attribute__((target("avx512f,avx512dq"))) inline __m512i eight_digits_vector(__m512i v) {
+  const __mmask8 all = 0xFF;
+  const __m512i q = _mm512_maskz_srli_epi64(all, _mm512_maskz_mul_epu32(all, v, _mm512_set1_epi64(109951163)), 40);  // v / 10^4
+  const __m512i r = _mm512_sub_epi64(v, _mm512_maskz_mul_epu32(all, q, _mm512_set1_epi64(10000)));
+  const __m512i y = _mm512_or_si512(q, _mm512_maskz_slli_epi64(all, r, 32));
+  const __m512i hi = _mm512_and_si512(
+      _mm512_maskz_srli_epi64(all, _mm512_maskz_mullo_epi64(all, y, _mm512_set1_epi64(10486)), 20),
+      _mm512_set1_epi64(0x0000007F0000007Fll));
+  const __m512i z = _mm512_or_si512(
+      hi, _mm512_maskz_slli_epi64(all, _mm512_sub_epi64(y, _mm512_maskz_mullo_epi64(all, hi, _mm512_set1_epi64(100))), 16));
+  const __m512i t = _mm512_and_si512(
+      _mm512_maskz_srli_epi64(all, _mm512_maskz_mullo_epi64(all, z, _mm512_set1_epi64(103)), 10),
+      _mm512_set1_epi64(0x000F000F000F000Fll));
+  const __m512i u = _mm512_maskz_slli_epi64(all, _mm512_sub_epi64(z, _mm512_maskz_mullo_epi64(all, t, _mm512_set1_epi64(10))), 8);
+  return _mm512_add_epi64(_mm512_or_si512(t, u), _mm512_set1_epi64(0x3030303030303030ll));
+}
+__attribute__((target("avx512f,avx512dq"))) void write_groups_vector(char* const* dst, const limb* v, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    alignas(64) uint64_t mid[8], low[8];
+    for (int l = 0; l < 8; ++l) {
+      const limb a = v[i + l] / 100000000, top = a / 100000000;
+      low[l] = v[i + l] - a * 100000000;
+      mid[l] = a - top * 100000000;
+      std::memcpy(dst[i + l], &kThree[top], 4);  // the fourth byte is written over below
     }
-    if (end - out >= 19) {
-      end -= 19;
-      nineteen_digits(end, group);
-    } else {
-      char tmp[19];
-      nineteen_digits(tmp, group);
-      const int w = int(end - out);
-      std::memcpy(out, tmp + 19 - w, size_t(w));
-      end = out;
+    _mm512_store_si512(mid, eight_digits_vector(_mm512_load_si512(mid)));
+    _mm512_store_si512(low, eight_digits_vector(_mm512_load_si512(low)));
+    for (int l = 0; l < 8; ++l) {
+      std::memcpy(dst[i + l] + 3, &mid[l], 8);
+      std::memcpy(dst[i + l] + 11, &low[l], 8);
     }
   }
-  std::memset(out, '0', size_t(end - out));
+  write_groups_scalar(dst + i, v + i, n - i);
+}
+const bool g_vector_digits = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+#endif
+
+void write_groups(char* const* dst, const limb* v, int n) {
+#if defined(__x86_64__)
+  if (g_vector_digits) {
+    write_groups_vector(dst, v, n);
+    return;
+  }
+#endif
+  write_groups_scalar(dst, v, n);
+}
+
+// The pieces of at most kGetStrLimbs limbs wait here in fours; a group is
+// divided by 10^19 again and again, the four divisions' steps side by side
+// (each step waits on the one before it in the same piece), until all four
+// are zero; the remainders are the groups of 19 digits from the right.
+struct Piece {
+  char* out;
+  int width;
+  limb x[kGetStrLimbs];  // zero above the value
+};
+Piece g_pieces[4];
+int g_piece_count = 0;
+
+// The reciprocal of 10^19 (which has its top bit set) for the division
+// steps of Moller and Granlund.
+constexpr limb kInv19 = limb(((dlimb(~kTen19) << 64) | ~limb(0)) / kTen19);
+
+// q and the new remainder of rem 2^64 + x divided by 10^19, rem below 10^19.
+inline limb step19(limb& rem, limb x) {
+  dlimb qq = dlimb(kInv19) * rem + ((dlimb(rem) << 64) | x);
+  limb q1 = limb(qq >> 64) + 1;
+  limb r = x - q1 * kTen19;
+  const limb mask = -limb(r > limb(qq));
+  q1 += mask;
+  r += mask & kTen19;
+  if (r >= kTen19) [[unlikely]] {
+    ++q1;
+    r -= kTen19;
+  }
+  rem = r;
+  return q1;
+}
+
+// The digits of pieces 0 .. K-1 (K of them waiting, or one more zero piece).
+template <int K>
+void convert_pieces() {
+  limb* x[K];
+  for (int p = 0; p < K; ++p) x[p] = g_pieces[p].x;
+  auto top_zero = [&](int n) {
+    limb t = 0;
+    for (int p = 0; p < K; ++p) t |= x[p][n - 1];
+    return t == 0;
+  };
+  int n = kGetStrLimbs;
+  while (n > 0 && top_zero(n)) --n;
+  limb groups[K][kGetStrLimbs + 1];
+  int count = 0;
+  while (n > 0) {
+    if constexpr (K == 4) {
+      limb* x0 = x[0];
+      limb* x1 = x[1];
+      limb* x2 = x[2];
+      limb* x3 = x[3];
+      limb r0 = 0, r1 = 0, r2 = 0, r3 = 0;
+      for (int i = n - 1; i >= 0; --i) {
+        x0[i] = step19(r0, x0[i]);
+        x1[i] = step19(r1, x1[i]);
+        x2[i] = step19(r2, x2[i]);
+        x3[i] = step19(r3, x3[i]);
+      }
+      groups[0][count] = r0;
+      groups[1][count] = r1;
+      groups[2][count] = r2;
+      groups[3][count] = r3;
+    } else {
+      limb r[K] = {};
+      for (int i = n - 1; i >= 0; --i)
+        for (int p = 0; p < K; ++p) x[p][i] = step19(r[p], x[p][i]);
+      for (int p = 0; p < K; ++p) groups[p][count] = r[p];
+    }
+    ++count;
+    while (n > 0 && top_zero(n)) --n;
+  }
+  // The whole groups of 19 go to write_groups together.
+  char* dst[K * (kGetStrLimbs + 1)];
+  limb val[K * (kGetStrLimbs + 1)];
+  int whole = 0;
+  for (int p = 0; p < g_piece_count; ++p) {
+    char* out = g_pieces[p].out;
+    char* end = out + g_pieces[p].width;
+    for (int j = 0; j < count && end > out; ++j) {
+      if (end - out >= 19) {
+        end -= 19;
+        dst[whole] = end;
+        val[whole++] = groups[p][j];
+      } else {
+        char tmp[19];
+        nineteen_digits(tmp, groups[p][j]);
+        const int w = int(end - out);
+        std::memcpy(out, tmp + 19 - w, size_t(w));
+        end = out;
+      }
+    }
+    std::memset(out, '0', size_t(end - out));
+  }
+  write_groups(dst, val, whole);
+}
+
+// Writes the digits of the pieces waiting and empties the list.
+void flush_pieces() {
+  switch (g_piece_count) {
+    case 0:
+      return;
+    case 1:
+      convert_pieces<1>();
+      break;
+    case 2:
+      convert_pieces<2>();
+      break;
+    default:
+      if (g_piece_count == 3) {
+        g_pieces[3].out = nullptr;
+        g_pieces[3].width = 0;
+        zero(g_pieces[3].x, kGetStrLimbs);
+      }
+      convert_pieces<4>();
+  }
+  g_piece_count = 0;
+}
+
+// x (n limbs, n at most kGetStrLimbs) < 10^width into exactly width digits:
+// at once for zero, else in the next group of four.
+void fixed_small(char* out, const limb* x, int n, int width) {
+  if (n == 0) {
+    std::memset(out, '0', size_t(width));
+    return;
+  }
+  Piece& p = g_pieces[g_piece_count];
+  p.out = out;
+  p.width = width;
+  copy(p.x, x, n);
+  zero(p.x + n, kGetStrLimbs - n);
+  if (++g_piece_count == 4) flush_pieces();
 }
 
 // x (n limbs, destroyed) < 10^width into exactly width digits.
@@ -296,6 +472,7 @@ void to_decimal_fixed(char* out, const limb* a, int n, int width) {
   n = normalize(a, n);
   copy(g_x, a, n);
   fixed_rec(out, g_x, n, width);
+  flush_pieces();
 }
 
 int to_decimal(char* out, const limb* a, int n) {
@@ -303,6 +480,18 @@ int to_decimal(char* out, const limb* a, int n) {
   if (n == 0) {
     out[0] = '0';
     return 1;
+  }
+  if (n == 1) {
+    // One limb: 19 digits (or a 1 and 19 more), leading zeros dropped.
+    limb v = a[0];
+    char tmp[20];
+    tmp[0] = '1';
+    const bool twenty = v >= kTen19;
+    nineteen_digits(tmp + 1, twenty ? v - kTen19 : v);
+    int lead = twenty ? 0 : 1;
+    while (lead < 19 && tmp[lead] == '0') ++lead;
+    std::memcpy(out, tmp + lead, size_t(20 - lead));
+    return 20 - lead;
   }
   int bits = 64 * n - __builtin_clzll(a[n - 1]);
   int width = int((int64_t(bits) * 1234) >> 12) + 1;  // at least the digit count
