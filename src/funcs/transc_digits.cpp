@@ -291,6 +291,21 @@ namespace {
 // Granlund), the usual correction done without a branch. Digit k of the
 // dividend, with the remainder above it, is rem 2^52 + d; shifted left by
 // s (at least 32 for n below 2^32) it splits into two limbs.
+// The low limb of a b, the high one in hi. GCC stores and reloads the high
+// half of a 128-bit product it splits (a round trip through memory inside
+// the division chains), so on x86-64 it is one mul instruction.
+inline __attribute__((always_inline)) uint64_t mul_hi_lo(uint64_t a, uint64_t b, uint64_t& hi) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  uint64_t lo;
+  asm("mulq %3" : "=a"(lo), "=d"(hi) : "a"(a), "rm"(b) : "cc");
+  return lo;
+#else
+  const dlimb p = dlimb(a) * b;
+  hi = uint64_t(p >> 64);
+  return uint64_t(p);
+#endif
+}
+
 struct Divisor {
   unsigned s;
   uint64_t dn, v;
@@ -304,9 +319,9 @@ struct Divisor {
   inline __attribute__((always_inline)) uint64_t step(uint64_t& rem, uint64_t dk) const {
     const uint64_t u1 = (rem >> 12) | (dk >> (64 - s));
     const uint64_t u0 = dk << s;
-    dlimb qq = dlimb(v) * u1 + ((dlimb(u1) << 64) | u0);
-    uint64_t q1 = uint64_t(qq >> 64) + 1;
-    const uint64_t q0 = uint64_t(qq);
+    uint64_t hi;
+    const uint64_t q0 = mul_hi_lo(v, u1, hi) + u0;
+    uint64_t q1 = hi + u1 + (q0 < u0) + 1;
     uint64_t r = u0 - q1 * dn;
     const uint64_t mask = -uint64_t(r > q0);
     q1 += mask;
@@ -332,9 +347,9 @@ struct Divisor {
   }
 };
 
-inline __attribute__((always_inline)) void divide_serial(uint64_t* q, const uint64_t* x, int n, const Divisor& dv) {
+inline __attribute__((always_inline)) void divide_serial(uint64_t* x, int n, const Divisor& dv) {
   uint64_t rem = 0;
-  for (int k = n - 1; k >= 0; --k) q[k] = dv.step(rem, x[k]);
+  for (int k = n - 1; k >= 0; --k) x[k] = dv.step(rem, x[k]);
 }
 
 // The same quotient with the dividend cut into four segments, the upper
@@ -345,25 +360,25 @@ inline __attribute__((always_inline)) void divide_serial(uint64_t* q, const uint
 // x_2 B_2 + x_1 B_1 + x_0 (below 2^86) mod d, reduced through 2^64 mod d to
 // below 2^65 and then by one division step; 2^(52 m) mod d alongside. From
 // them the remainder that enters each segment; then the quotient digits of
-// all four segments in parallel.
-inline __attribute__((always_inline)) void divide_split(uint64_t* q, const uint64_t* x, int n, const Divisor& dv,
-                                                        uint32_t d) {
+// all four segments in parallel. In place.
+inline __attribute__((always_inline)) void divide_split(uint64_t* x, int n, const Divisor& dv, uint32_t d) {
   const int m = (n / 4) & ~3;
   const uint64_t b1 = (uint64_t(1) << 52) % d, b2 = b1 * b1 % d, b3 = b2 * b1 % d, b4 = b2 * b2 % d;
   const uint64_t c64 = (b1 << 12) % d;  // 2^64 mod d
-  // Segment j (0 the highest) has its digits at top[j] - i, i = 0 .. m-1;
-  // the lowest segment goes on down to digit 0.
-  const int top0 = n - 1, top1 = n - 1 - m, top2 = n - 1 - 2 * m, top3 = n - 1 - 3 * m;
+  // Segment j (0 the highest) has its digits at p[-j m - i], i = 0 .. m-1,
+  // with p the highest digit; the lowest segment goes on down to digit 0.
+  uint64_t* const top = x + n - 1;
+  const ptrdiff_t back = -ptrdiff_t(m);
   auto group = [&](uint64_t r, const uint64_t* g) {  // g[3] the highest digit
     const dlimb sum = dlimb(r) * b4 + dlimb(g[3]) * b3 + dlimb(g[2]) * b2 + dlimb(g[1]) * b1 + g[0];
     const dlimb t = dlimb(uint64_t(sum >> 64)) * c64 + uint64_t(sum);
     return dv.mod2(uint64_t(t >> 64), uint64_t(t));
   };
   uint64_t r0 = 0, r1 = 0, r2 = 0, pw = 1;  // remainders of the upper segments; 2^(52 i) mod d
-  for (int i = 0; i < m; i += 4) {
-    r0 = group(r0, x + top0 - i - 3);
-    r1 = group(r1, x + top1 - i - 3);
-    r2 = group(r2, x + top2 - i - 3);
+  for (uint64_t* p = top - 3; p > top - 3 + back; p -= 4) {
+    r0 = group(r0, p);
+    r1 = group(r1, p + back);
+    r2 = group(r2, p + 2 * back);
     pw = dv.mod2(0, pw * b4);
   }
   // What enters each segment: the remainder of everything above it.
@@ -374,24 +389,27 @@ inline __attribute__((always_inline)) void divide_split(uint64_t* q, const uint6
   r1 = in1 << dv.s;
   r2 = in2 << dv.s;
   uint64_t r3 = in3 << dv.s;
-  for (int i = 0; i < m; ++i) {
-    q[top0 - i] = dv.step(r0, x[top0 - i]);
-    q[top1 - i] = dv.step(r1, x[top1 - i]);
-    q[top2 - i] = dv.step(r2, x[top2 - i]);
-    q[top3 - i] = dv.step(r3, x[top3 - i]);
+  uint64_t* p = top;
+  for (uint64_t* const end = top + back; p != end; --p) {
+    uint64_t* const p2 = p + 2 * back;
+    p[0] = dv.step(r0, p[0]);
+    p[back] = dv.step(r1, p[back]);
+    p2[0] = dv.step(r2, p2[0]);
+    p2[back] = dv.step(r3, p2[back]);
   }
-  for (int k = top3 - m; k >= 0; --k) q[k] = dv.step(r3, x[k]);
+  for (ptrdiff_t k = (p + 3 * back) - x; k >= 0; --k) x[k] = dv.step(r3, x[k]);
 }
 
 // Below this many digits the segments do not pay for their extra chains.
 constexpr int kSplitDigits = 24;
 
 inline __attribute__((always_inline)) void divide_any(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
+  if (q != x) std::memcpy(q, x, sizeof(uint64_t) * size_t(n));
   const Divisor dv(d);
   if (n >= kSplitDigits && d > 1)
-    divide_split(q, x, n, dv, d);
+    divide_split(q, n, dv, d);
   else
-    divide_serial(q, x, n, dv);
+    divide_serial(q, n, dv);
 }
 
 #if defined(__x86_64__)
