@@ -42,57 +42,50 @@ Products g_products = g_has_vector ? Products::Vector : Products::Short;
 uint64_t g_acc[2 * kMaxDigits + 64];
 
 // Column sums acc[k - k0] for the columns k0 .. kend - 1 (kend - k0 a
-// multiple of 16) of the digits a (na of them) times the digits bz of the
+// multiple of 32) of the digits a (na of them) times the digits bz of the
 // factor, where bz[j] is digit j for jmin <= j < nb and zero for kPad
 // digits on either side.
 #if defined(__x86_64__)
 __attribute__((target("avx512f,avx512ifma"))) void columns_vector(uint64_t* acc, int k0, int kend, const uint64_t* a,
                                                                   int na, const uint64_t* bz, int jmin, int nb) {
-  for (int c = k0; c < kend; c += 16) {
+  for (int c = k0; c < kend; c += 32) {
     const int ilo = std::max(0, c - nb);
-    const int ihi = std::min(na - 1, c + 15 - jmin);
-    // Two sets of accumulators, for even and odd steps of i, so that two
-    // steps' multiply-adds are in flight at once.
-    __m512i lo0 = _mm512_setzero_si512(), hi0 = lo0, lo1 = lo0, hi1 = lo0;
-    __m512i lo2 = lo0, hi2 = lo0, lo3 = lo0, hi3 = lo0;
+    const int ihi = std::min(na - 1, c + 31 - jmin);
+    // Four vectors of eight columns: each step of i loads the factor
+    // digits once for the low halves and keeps them for the high halves of
+    // the next step, and eight sums are in flight at once.
+    __m512i lo0 = _mm512_setzero_si512(), hi0 = lo0, lo1 = lo0, hi1 = lo0, lo2 = lo0, hi2 = lo0, lo3 = lo0, hi3 = lo0;
     if (ihi >= ilo) {
       // Descending i: the factor digits for the high halves at i are those
       // for the low halves at i + 1.
       __m512i p0 = _mm512_loadu_si512(bz + c - 1 - ihi);
       __m512i p1 = _mm512_loadu_si512(bz + c + 7 - ihi);
-      int i = ihi;
-      for (; i > ilo; i -= 2) {
+      __m512i p2 = _mm512_loadu_si512(bz + c + 15 - ihi);
+      __m512i p3 = _mm512_loadu_si512(bz + c + 23 - ihi);
+      for (int i = ihi; i >= ilo; --i) {
         const __m512i ai = _mm512_set1_epi64(int64_t(a[i]));
         const __m512i c0 = _mm512_loadu_si512(bz + c - i);
         const __m512i c1 = _mm512_loadu_si512(bz + c + 8 - i);
+        const __m512i c2 = _mm512_loadu_si512(bz + c + 16 - i);
+        const __m512i c3 = _mm512_loadu_si512(bz + c + 24 - i);
         lo0 = _mm512_madd52lo_epu64(lo0, ai, c0);
         hi0 = _mm512_madd52hi_epu64(hi0, ai, p0);
         lo1 = _mm512_madd52lo_epu64(lo1, ai, c1);
         hi1 = _mm512_madd52hi_epu64(hi1, ai, p1);
-        const __m512i bi = _mm512_set1_epi64(int64_t(a[i - 1]));
-        const __m512i d0 = _mm512_loadu_si512(bz + c + 1 - i);
-        const __m512i d1 = _mm512_loadu_si512(bz + c + 9 - i);
-        lo2 = _mm512_madd52lo_epu64(lo2, bi, d0);
-        hi2 = _mm512_madd52hi_epu64(hi2, bi, c0);
-        lo3 = _mm512_madd52lo_epu64(lo3, bi, d1);
-        hi3 = _mm512_madd52hi_epu64(hi3, bi, c1);
-        p0 = d0;
-        p1 = d1;
-      }
-      if (i == ilo) {
-        const __m512i ai = _mm512_set1_epi64(int64_t(a[i]));
-        const __m512i c0 = _mm512_loadu_si512(bz + c - i);
-        const __m512i c1 = _mm512_loadu_si512(bz + c + 8 - i);
-        lo0 = _mm512_madd52lo_epu64(lo0, ai, c0);
-        hi0 = _mm512_madd52hi_epu64(hi0, ai, p0);
-        lo1 = _mm512_madd52lo_epu64(lo1, ai, c1);
-        hi1 = _mm512_madd52hi_epu64(hi1, ai, p1);
+        lo2 = _mm512_madd52lo_epu64(lo2, ai, c2);
+        hi2 = _mm512_madd52hi_epu64(hi2, ai, p2);
+        lo3 = _mm512_madd52lo_epu64(lo3, ai, c3);
+        hi3 = _mm512_madd52hi_epu64(hi3, ai, p3);
+        p0 = c0;
+        p1 = c1;
+        p2 = c2;
+        p3 = c3;
       }
     }
-    const __m512i s0 = _mm512_add_epi64(_mm512_add_epi64(lo0, hi0), _mm512_add_epi64(lo2, hi2));
-    const __m512i s1 = _mm512_add_epi64(_mm512_add_epi64(lo1, hi1), _mm512_add_epi64(lo3, hi3));
-    _mm512_storeu_si512(acc + (c - k0), s0);
-    _mm512_storeu_si512(acc + (c - k0) + 8, s1);
+    _mm512_storeu_si512(acc + (c - k0), _mm512_add_epi64(lo0, hi0));
+    _mm512_storeu_si512(acc + (c - k0) + 8, _mm512_add_epi64(lo1, hi1));
+    _mm512_storeu_si512(acc + (c - k0) + 16, _mm512_add_epi64(lo2, hi2));
+    _mm512_storeu_si512(acc + (c - k0) + 24, _mm512_add_epi64(lo3, hi3));
   }
 }
 
@@ -251,7 +244,7 @@ void mul_trunc(Digits& t, const Factor& f) {
     return;
   }
   const int jmin = std::max(0, k0 - na);
-  const int kend = k0 + ((na + nb - k0 + 15) / 16) * 16;
+  const int kend = k0 + ((na + nb - k0 + 31) / 32) * 32;
   if (g_products == Products::Vector)
     columns_vector(g_acc, k0, kend, t.d, na, f.digits, jmin, nb);
   else
