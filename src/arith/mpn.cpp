@@ -475,6 +475,55 @@ void to_decimal_fixed(char* out, const limb* a, int n, int width) {
   flush_pieces();
 }
 
+void fraction_to_decimal(char* out, const limb* f, int n, int bits, int digits) {
+  // The fraction as L limbs with its point above the top limb; each
+  // multiplication by 10^19 carries the next 19 digits out of the top, and
+  // adds 19 zero bits at the bottom, so the zero limbs there are left out.
+  static limb x[kMaxLimbs + 2];
+  const int len = (bits + 63) / 64;
+  n = normalize(f, n);
+  zero(x, len);
+  if (n > 0) {
+    const unsigned up = unsigned(64 * len - bits);
+    if (up) {
+      limb out_bits = lshift(x, f, n, up);
+      if (n < len) x[n] = out_bits;
+    } else {
+      copy(x, f, n);
+    }
+  }
+  int lo = 0;
+  while (lo < len && x[lo] == 0) ++lo;
+  char* dst[kMaxLimbs / 2 + 16];
+  limb val[kMaxLimbs / 2 + 16];
+  int count = 0;
+  char* at = out;
+  char* const end = out + digits;
+  while (at < end) {
+    if (lo == len) {
+      std::memset(at, '0', size_t(end - at));
+      break;
+    }
+    const limb group = mpn_mul_1(x + lo, x + lo, len - lo, kTen19);
+    while (lo < len && x[lo] == 0) ++lo;
+    if (end - at >= 19) {
+      dst[count] = at;
+      val[count++] = group;
+      at += 19;
+      if (count == int(sizeof val / sizeof val[0])) {
+        write_groups(dst, val, count);
+        count = 0;
+      }
+    } else {
+      char tmp[19];
+      nineteen_digits(tmp, group);
+      std::memcpy(at, tmp, size_t(end - at));
+      at = end;
+    }
+  }
+  write_groups(dst, val, count);
+}
+
 int to_decimal(char* out, const limb* a, int n) {
   n = normalize(a, n);
   if (n == 0) {

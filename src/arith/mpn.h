@@ -145,6 +145,10 @@ int sqrt_floor(limb* y, const limb* x, int n);
 int to_decimal(char* out, const limb* a, int n);
 // Exactly width digits of a value below 10^width, with leading zeros.
 void to_decimal_fixed(char* out, const limb* a, int n, int width);
+// The first `digits` decimal digits of the fraction f / 2^bits (f, of n
+// limbs, below 2^bits; bits at most 64 kMaxLimbs), truncated: exactly
+// digits characters, floor(f 10^digits / 2^bits) with leading zeros.
+void fraction_to_decimal(char* out, const limb* f, int n, int bits, int digits);
 // The value of count decimal digit values (0 to 9, most significant first)
 // into r, which needs count / 19 + 2 limbs; returns the normalised length.
 int from_decimal(limb* r, const unsigned char* digits, int count);
