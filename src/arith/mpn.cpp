@@ -114,27 +114,28 @@ constexpr std::array<uint32_t, 1000> make_three() {
 }
 constexpr std::array<uint32_t, 1000> kThree = make_three();
 
-// The 19 digits of v[i] at dst[i] for i < n: the leading three from the
-// table, the two runs of eight as eight_digits forms them, eight values to
-// a vector where the processor has the 64-bit vector multiply.
+// The 19 digits of v[i] at dst[i] for i < n. Where the processor has the
+// 64-bit vector multiply, eight values at a time: their two runs of eight
+// digits in vectors, the leading three from the table.
 void write_groups_scalar(char* const* dst, const limb* v, int n) {
   for (int i = 0; i < n; ++i) nineteen_digits(dst[i], v[i]);
 }
 #if defined(__x86_64__)
+__attribute__((target("avx512f,avx512dq"))) inline __m512i mul_lanes(__m512i a, int64_t b) {
+  return _mm512_maskz_mullo_epi64(0xFF, a, _mm512_set1_epi64(b));
+}
 __attribute__((target("avx512f,avx512dq"))) inline __m512i eight_digits_vector(__m512i v) {
+  // eight_digits in each lane; v / 10^4 as (v 109951163) / 2^40.
   const __mmask8 all = 0xFF;
-  const __m512i q = _mm512_maskz_srli_epi64(all, _mm512_maskz_mul_epu32(all, v, _mm512_set1_epi64(109951163)), 40);  // v / 10^4
+  const __m512i q = _mm512_maskz_srli_epi64(all, _mm512_maskz_mul_epu32(all, v, _mm512_set1_epi64(109951163)), 40);
   const __m512i r = _mm512_sub_epi64(v, _mm512_maskz_mul_epu32(all, q, _mm512_set1_epi64(10000)));
   const __m512i y = _mm512_or_si512(q, _mm512_maskz_slli_epi64(all, r, 32));
-  const __m512i hi = _mm512_and_si512(
-      _mm512_maskz_srli_epi64(all, _mm512_maskz_mullo_epi64(all, y, _mm512_set1_epi64(10486)), 20),
-      _mm512_set1_epi64(0x0000007F0000007Fll));
-  const __m512i z = _mm512_or_si512(
-      hi, _mm512_maskz_slli_epi64(all, _mm512_sub_epi64(y, _mm512_maskz_mullo_epi64(all, hi, _mm512_set1_epi64(100))), 16));
-  const __m512i t = _mm512_and_si512(
-      _mm512_maskz_srli_epi64(all, _mm512_maskz_mullo_epi64(all, z, _mm512_set1_epi64(103)), 10),
-      _mm512_set1_epi64(0x000F000F000F000Fll));
-  const __m512i u = _mm512_maskz_slli_epi64(all, _mm512_sub_epi64(z, _mm512_maskz_mullo_epi64(all, t, _mm512_set1_epi64(10))), 8);
+  const __m512i hi =
+      _mm512_and_si512(_mm512_maskz_srli_epi64(all, mul_lanes(y, 10486), 20), _mm512_set1_epi64(0x0000007F0000007Fll));
+  const __m512i z = _mm512_or_si512(hi, _mm512_maskz_slli_epi64(all, _mm512_sub_epi64(y, mul_lanes(hi, 100)), 16));
+  const __m512i t =
+      _mm512_and_si512(_mm512_maskz_srli_epi64(all, mul_lanes(z, 103), 10), _mm512_set1_epi64(0x000F000F000F000Fll));
+  const __m512i u = _mm512_maskz_slli_epi64(all, _mm512_sub_epi64(z, mul_lanes(t, 10)), 8);
   return _mm512_add_epi64(_mm512_or_si512(t, u), _mm512_set1_epi64(0x3030303030303030ll));
 }
 __attribute__((target("avx512f,avx512dq"))) void write_groups_vector(char* const* dst, const limb* v, int n) {

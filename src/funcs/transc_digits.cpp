@@ -129,7 +129,6 @@ bool carry_vector(uint64_t*, const uint64_t*, int) { return true; }
 void add_vector(uint64_t*, const uint64_t*, int) {}
 #endif
 
-
 void columns_scalar(uint64_t* acc, int k0, int kend, const uint64_t* a, int na, const uint64_t* bz, int jmin,
                     int nb) {
   std::memset(acc, 0, sizeof(uint64_t) * size_t(kend - k0 + 1));
@@ -280,10 +279,6 @@ void mul_trunc(Digits& t, const Factor& f) {
 }
 
 namespace {
-// Division by the normalised divisor with its reciprocal (Moller and
-// Granlund), the usual correction done without a branch. Digit k of the
-// dividend, with the remainder above it, is rem 2^52 + d; shifted left by
-// s (at least 32 for n below 2^32) it splits into two limbs.
 // The low limb of a b, the high one in hi. GCC stores and reloads the high
 // half of a 128-bit product it splits (a round trip through memory inside
 // the division chains), so on x86-64 it is one mul instruction.
@@ -299,6 +294,10 @@ inline __attribute__((always_inline)) uint64_t mul_hi_lo(uint64_t a, uint64_t b,
 #endif
 }
 
+// Division by the normalised divisor with its reciprocal (Moller and
+// Granlund), the usual correction done without a branch. Digit k of the
+// dividend, with the remainder above it, is rem 2^52 + d; shifted left by
+// s (at least 32 for n below 2^32) it splits into two limbs.
 struct Divisor {
   unsigned s;
   uint64_t dn, v;
