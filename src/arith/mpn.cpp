@@ -214,6 +214,7 @@ void convert_pieces() {
   };
   int n = kGetStrLimbs;
   while (n > 0 && top_zero(n)) --n;
+  // A piece of L limbs has at most L + 1 groups (a limb holds 19.3 digits).
   limb groups[K][kGetStrLimbs + 1];
   int count = 0;
   while (n > 0) {
