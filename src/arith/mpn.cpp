@@ -188,10 +188,11 @@ constexpr limb kInv19 = limb(((dlimb(~kTen19) << 64) | ~limb(0)) / kTen19);
 
 // q and the new remainder of rem 2^64 + x divided by 10^19, rem below 10^19.
 inline limb step19(limb& rem, limb x) {
-  dlimb qq = dlimb(kInv19) * rem + ((dlimb(rem) << 64) | x);
-  limb q1 = limb(qq >> 64) + 1;
+  limb hi;
+  const limb q0 = mul_hi_lo(kInv19, rem, hi) + x;
+  limb q1 = hi + rem + (q0 < x) + 1;
   limb r = x - q1 * kTen19;
-  const limb mask = -limb(r > limb(qq));
+  const limb mask = -limb(r > q0);
   q1 += mask;
   r += mask & kTen19;
   if (r >= kTen19) [[unlikely]] {

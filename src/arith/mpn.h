@@ -94,6 +94,21 @@ inline limb addmul_1(limb* r, const limb* a, int n, limb b) { return n > 0 ? mpn
 // r -= a * b; returns the borrow limb.
 inline limb submul_1(limb* r, const limb* a, int n, limb b) { return n > 0 ? mpn_submul_1(r, a, n, b) : 0; }
 
+// The low limb of the product a b, the high one in hi. GCC sends the high
+// half of a 128-bit product it splits through memory, a costly round trip
+// inside a chain of division steps; on x86-64 this is one mul instruction.
+inline __attribute__((always_inline)) limb mul_hi_lo(limb a, limb b, limb& hi) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  limb lo;
+  asm("mulq %3" : "=a"(lo), "=d"(hi) : "a"(a), "rm"(b) : "cc");
+  return lo;
+#else
+  const dlimb p = dlimb(a) * b;
+  hi = limb(p >> 64);
+  return limb(p);
+#endif
+}
+
 // Shifts by 0 < s < 64 bits; return the bits shifted out. r may equal a.
 inline limb lshift(limb* r, const limb* a, int n, unsigned s) { return n > 0 ? mpn_lshift(r, a, n, s) : 0; }
 inline limb rshift(limb* r, const limb* a, int n, unsigned s) { return n > 0 ? mpn_rshift(r, a, n, s) : 0; }

@@ -279,21 +279,6 @@ void mul_trunc(Digits& t, const Factor& f) {
 }
 
 namespace {
-// The low limb of a b, the high one in hi. GCC stores and reloads the high
-// half of a 128-bit product it splits (a round trip through memory inside
-// the division chains), so on x86-64 it is one mul instruction.
-inline __attribute__((always_inline)) uint64_t mul_hi_lo(uint64_t a, uint64_t b, uint64_t& hi) {
-#if defined(__x86_64__) && defined(__GNUC__)
-  uint64_t lo;
-  asm("mulq %3" : "=a"(lo), "=d"(hi) : "a"(a), "rm"(b) : "cc");
-  return lo;
-#else
-  const dlimb p = dlimb(a) * b;
-  hi = uint64_t(p >> 64);
-  return uint64_t(p);
-#endif
-}
-
 // Division by the normalised divisor with its reciprocal (Moller and
 // Granlund), the usual correction done without a branch. Digit k of the
 // dividend, with the remainder above it, is rem 2^52 + d; shifted left by
@@ -312,7 +297,7 @@ struct Divisor {
     const uint64_t u1 = (rem >> 12) | (dk >> (64 - s));
     const uint64_t u0 = dk << s;
     uint64_t hi;
-    const uint64_t q0 = mul_hi_lo(v, u1, hi) + u0;
+    const uint64_t q0 = arith::mpn::mul_hi_lo(v, u1, hi) + u0;
     uint64_t q1 = hi + u1 + (q0 < u0) + 1;
     uint64_t r = u0 - q1 * dn;
     const uint64_t mask = -uint64_t(r > q0);
@@ -329,10 +314,11 @@ struct Divisor {
   inline __attribute__((always_inline)) uint64_t mod2(uint64_t t1, uint64_t t0) const {
     const uint64_t u1 = (t1 << s) | (t0 >> (64 - s));
     const uint64_t u0 = t0 << s;
-    dlimb qq = dlimb(v) * u1 + ((dlimb(u1) << 64) | u0);
-    const uint64_t q1 = uint64_t(qq >> 64) + 1;
+    uint64_t hi;
+    const uint64_t q0 = arith::mpn::mul_hi_lo(v, u1, hi) + u0;
+    const uint64_t q1 = hi + u1 + (q0 < u0) + 1;
     uint64_t r = u0 - q1 * dn;
-    r += dn & -uint64_t(r > uint64_t(qq));
+    r += dn & -uint64_t(r > q0);
     if (r >= dn) [[unlikely]]
       r -= dn;
     return r >> s;
