@@ -189,11 +189,24 @@ bool reals_stored();
 // reports whatever is wrong with them.
 inline constexpr uint16_t kFastTextEnd = kRemSlot;
 
+// The position after the variable token at t. Most names have one or two
+// bytes (length byte 2); for them the position is a constant offset, taken
+// on a predicted branch, so that reading the tokens after the name does not
+// wait for the length byte to arrive.
+inline const uint8_t* after_name(const uint8_t* t) {
+  if (t[1] == 2) [[likely]] {
+    const uint8_t* e = t + 4;
+    asm("" : "+r"(e));  // keeps the constant offset apart from the general sum
+    return e;
+  }
+  return t + 2 + t[1];
+}
+
 // A bound simple variable token at t: its entry, and the position after it.
 inline bool bound_var_at(const uint8_t* t, uint16_t& ref, const uint8_t*& end) {
   if (!is_simple_var_token(t[0]) || t[2] >= kBoundLimit) return false;
   ref = uint16_t((t[2] & 0x0F) << 8 | t[3]);
-  end = t + 2 + t[1];
+  end = after_name(t);
   return true;
 }
 
@@ -240,7 +253,7 @@ inline bool short_element_at(const uint8_t* t, const uint8_t*& end, uint32_t& li
   uint16_t dims, bound, stride, sub;
   std::memcpy(&dims, b, 2);
   const uint8_t* e;
-  if (dims != 1 || !small_subscript(t + 2 + t[1], e, sub) || e[0] != ')') return false;
+  if (dims != 1 || !small_subscript(after_name(t), e, sub) || e[0] != ')') return false;
   std::memcpy(&bound, b + 4, 2);
   std::memcpy(&stride, b + 6, 2);
   if (sub > bound) return false;
