@@ -29,7 +29,19 @@ constexpr bool is_operator(uint8_t t) { return t == tok::Or || t == tok::And || 
 // no operator and no token from 0xF0 up. The fraction point and the
 // imaginary suffix, which may continue a literal, are left out too, so that
 // the fast paths built on this never see a literal suffix.
-constexpr bool ends_expression(uint8_t t) { return !is_operator(t) && t < tok::Zero && t != tok::Period && t != tok::ImagUnit; }
+constexpr bool ends_expression_rule(uint8_t t) {
+  return !is_operator(t) && t < tok::Zero && t != tok::Period && t != tok::ImagUnit;
+}
+struct TokenSet {
+  bool has[256];
+};
+constexpr TokenSet make_expression_ends() {
+  TokenSet s{};
+  for (int t = 0; t < 256; ++t) s.has[t] = ends_expression_rule(uint8_t(t));
+  return s;
+}
+inline constexpr TokenSet kExpressionEnds = make_expression_ends();
+inline bool ends_expression(uint8_t t) { return kExpressionEnds.has[t]; }
 
 // Operator stack pointer: the offset of the next free byte above the base.
 inline constexpr uint16_t& g_osp = g_state.osp;

@@ -84,16 +84,26 @@ namespace {
 // operands, before the end of the expression: the value is computed and
 // stored by the storing rules without the stacks. The cases left out (a
 // product beyond 64 bits among them), and those in which the general way
-// would find no room on the stacks, go the general way. False when the
-// statement at tp is not of this form.
-bool assign_small() {
-  uint16_t pos = tp, ref = 0;
+// would find no room on the stacks, go the general way. False, with
+// nothing changed, when the statement at pos is not of this form.
+[[gnu::always_inline]] inline bool assign_small(uint16_t pos) {
   if (pos >= kFastTextEnd) return false;
   const uint8_t* t0 = ds_ptr(pos);
   const uint8_t *p, *q, *r;
-  uint32_t element = 0;
+  const uint8_t kind = t0[0];
+  uint8_t* dst;  // the value word of a short target, the block of a long one
+  if (kind == kShortArray) {
+    uint32_t lin;
+    if (!short_element_at(t0, p, lin)) return false;
+    dst = g_mem + lin;
+  } else {
+    uint16_t b = ref_bits(t0);
+    if (!is_simple_var_token(kind) || b >= kBoundBits) return false;
+    const uint8_t* v = entry_value_ptr(b & 0x0FFF);
+    dst = g_mem + (kind == kShortVar ? uint32_t(v - g_mem) : para_lin(ld16(v)));
+    p = after_name(t0);
+  }
   int64_t x, y = 0;
-  if (!bound_var_at(t0, ref, p) && !short_element_at(t0, p, element)) return false;
   if (p[0] != tok::Equal || !small_operand(p + 1, q, x)) return false;
   uint8_t op = q[0];
   if (ends_expression(op)) {
@@ -107,36 +117,39 @@ bool assign_small() {
   if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
   uint64_t m;
   bool negative;
-  if (op == tok::Times) {
+  if (op == tok::Times) [[unlikely]] {
     // |x|, |y| < 2^48: the product of the magnitudes in 128 bits.
     unsigned __int128 pm = (unsigned __int128)(x < 0 ? uint64_t(-x) : uint64_t(x)) * (y < 0 ? uint64_t(-y) : uint64_t(y));
     if (pm >> 64) return false;
     m = uint64_t(pm);
     negative = m != 0 && ((x < 0) != (y < 0));
   } else {
-    int64_t s = op == tok::Plus ? x + y : op == tok::Minus ? x - y : x;
+    int64_t s = x + (op == tok::Minus ? -y : y);
     m = s < 0 ? uint64_t(-s) : uint64_t(s);
     negative = s < 0;
   }
   tp = uint16_t(pos + (r - t0));
-  if (element || t0[0] == kShortVar) {
+  if (kind <= kShortArray) {
     if (m >= 0x8000) raise(Err::TooLarge);
-    uint16_t w = m == 0 ? 0 : uint16_t(m | (negative ? kSign : 0));
-    std::memcpy(g_mem + (element ? element : var_entry_lin(ref) + kVarValue), &w, 2);
+    uint16_t w = uint16_t(m | (negative ? kSign : 0));  // m = 0 is never negative
+    std::memcpy(dst, &w, 2);
     return true;
   }
   int n = words_of(m);
-  if (t0[0] == kLongVar && n > g_set.word) raise(Err::TooLarge);
-  put_small_int(g_mem + para_lin(entry_value(ref)), m, negative, n);
+  if (kind == kLongVar && n > g_set.word) raise(Err::TooLarge);
+  put_small_int(dst, m, negative, n);
   return true;
 }
+
+[[gnu::noinline]] void assign_general() { assign_at_tp(); }
 
 }  // namespace
 
 void stmt_assign() {
-  --tp;
-  if (assign_small()) return;
-  assign_at_tp();
+  uint16_t pos = uint16_t(tp - 1);
+  tp = pos;
+  if (assign_small(pos)) return;
+  assign_general();
 }
 
 // mid(v, position [, length]) = s: the selected bytes of the string in v are

@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kForFrames = 30;
 constexpr int kForFrameBytes = 12;
+// The frames lie inside the tables segment, far from the end of memory.
+constexpr uint32_t kForStackLin = tab_lin(kForStack);
 
 struct ForFrame {
   uint8_t kind;    // 0x81 or 0x83
@@ -315,12 +317,14 @@ void stmt_for() {
 }
 
 // The common `next`, without a variable or with the bound loop variable,
-// of a short variable or of a long one counted up from a non-negative
-// integer, with no call; all others go the general way.
+// of a short variable or of a long one holding a positive integer whose
+// lowest word takes a positive step without a carry; all others go the
+// general way.
 void stmt_next() {
-  int i = g_stacks.for_depth - 1;
-  if (i < 0) return next_general();
-  uint8_t* a = frame_at(i);
+  unsigned depth = g_stacks.for_depth;
+  if (depth == 0) [[unlikely]]
+    return next_general();
+  uint8_t* a = g_mem + kForStackLin + (depth - 1) * kForFrameBytes;
   uint8_t kind = a[0];
   uint16_t ref, step;
   std::memcpy(&ref, a + 1, 2);
@@ -330,11 +334,21 @@ void stmt_next() {
     if (after == 0) return next_general();
     tp = after;
   }
-  if (kind == arith::kShortVar)
+  if (kind == arith::kShortVar) {
     step_short(ref, step);
-  else if (!step_long_up(ref, step))
-    return next_step(i);
-  count_pass(a, i);
+  } else {
+    // The block lies in memory, with room for its header and first word.
+    uint8_t* v = g_mem + arith::para_lin(ref);
+    uint16_t h, w;
+    std::memcpy(&h, v, 2);
+    std::memcpy(&w, v + 2, 2);
+    uint32_t sum = uint32_t(w) + step;
+    if (uint16_t(h - 1) >= arith::kLenMask || sum > 0xFFFF || (step & 0x8000)) [[unlikely]]
+      return next_step(int(depth) - 1);
+    w = uint16_t(sum);
+    std::memcpy(v + 2, &w, 2);
+  }
+  count_pass(a, int(depth) - 1);
 }
 
 }  // namespace tv::exec
