@@ -381,37 +381,6 @@ void eval_paren() {
   ++tp;
 }
 
-namespace {
-
-// A condition x op y with small integer operands (vars.h) and one
-// comparison operator, before the end of the expression: its truth, taken
-// without the stacks where the general way would have had room on them.
-// False, with nothing done, for any other condition.
-bool small_comparison(bool& truth) {
-  uint16_t pos = tp;
-  if (pos >= kFastTextEnd) return false;
-  const uint8_t* t0 = ds_ptr(pos);
-  const uint8_t *q, *r;
-  int64_t x, y;
-  if (!small_operand(t0, q, x)) return false;
-  uint8_t op = q[0];
-  if (op < tok::Equal || op > tok::NotEqual) return false;
-  if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) return false;
-  if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
-  switch (op) {
-    case tok::Equal: truth = x == y; break;
-    case tok::Greater: truth = x > y; break;
-    case tok::GreaterEq: truth = x >= y; break;
-    case tok::Less: truth = x < y; break;
-    case tok::LessEq: truth = x <= y; break;
-    default: truth = x != y; break;
-  }
-  tp = uint16_t(pos + (r - t0));
-  return true;
-}
-
-}  // namespace
-
 bool eval_condition() {
   bool truth;
   if (small_comparison(truth)) return truth;

@@ -211,7 +211,7 @@ inline uint16_t ld16(const uint8_t* p) {
 
 // The value word of entry ref (below 0x1000) through a host pointer.
 inline constexpr uint32_t kVarTableLin = tab_lin(kVarTable);
-inline const uint8_t* entry_value_ptr(uint16_t ref) { return g_mem + kVarTableLin + kVarValue + ref; }
+inline uint8_t* entry_value_ptr(uint16_t ref) { return g_mem + kVarTableLin + kVarValue + ref; }
 
 // The bytes after the length byte of a variable token, first byte high:
 // below 0x2000 when the token is bound, and then the entry is its low 12

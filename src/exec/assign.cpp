@@ -83,7 +83,7 @@ namespace {
 // simple variable or a short-array element a%(i) (vars.h) and small
 // operands, before the end of the expression: the value is computed and
 // stored by the storing rules without the stacks. The cases left out (a
-// product beyond 64 bits among them), and those in which the general way
+// product beyond 63 bits among them), and those in which the general way
 // would find no room on the stacks, go the general way. False, with
 // nothing changed, when the statement at pos is not of this form.
 [[gnu::always_inline]] inline bool assign_small(uint16_t pos) {
@@ -99,45 +99,37 @@ namespace {
   } else {
     uint16_t b = ref_bits(t0);
     if (!is_simple_var_token(kind) || b >= kBoundBits) return false;
-    const uint8_t* v = entry_value_ptr(b & 0x0FFF);
-    dst = g_mem + (kind == kShortVar ? uint32_t(v - g_mem) : para_lin(ld16(v)));
+    uint8_t* e = entry_value_ptr(b & 0x0FFF);
+    dst = kind == kShortVar ? e : g_mem + para_lin(ld16(e));
     p = after_name(t0);
   }
-  int64_t x, y = 0;
-  if (p[0] != tok::Equal || !small_operand(p + 1, q, x)) return false;
-  uint8_t op = q[0];
+  int64_t v, y;
+  if (p[0] != tok::Equal || !small_operand(p + 1, q, v)) return false;
+  const uint8_t op = q[0];
   if (ends_expression(op)) {
-    op = 0;
     r = q;
-  } else if (op != tok::Plus && op != tok::Minus && op != tok::Times) {
-    return false;
-  } else if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) {
+  } else if (op == tok::Plus || op == tok::Minus) {
+    if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) return false;
+    v = op == tok::Plus ? v + y : v - y;  // |v|, |y| < 2^48
+  } else if (op == tok::Times) {
+    if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) return false;
+    // |v|, |y| < 2^48: a product beyond 63 bits is left to the general way.
+    if (__builtin_mul_overflow(v, y, &v)) return false;
+  } else {
     return false;
   }
   if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
-  uint64_t m;
-  bool negative;
-  if (op == tok::Times) [[unlikely]] {
-    // |x|, |y| < 2^48: the product of the magnitudes in 128 bits.
-    unsigned __int128 pm = (unsigned __int128)(x < 0 ? uint64_t(-x) : uint64_t(x)) * (y < 0 ? uint64_t(-y) : uint64_t(y));
-    if (pm >> 64) return false;
-    m = uint64_t(pm);
-    negative = m != 0 && ((x < 0) != (y < 0));
-  } else {
-    int64_t s = x + (op == tok::Minus ? -y : y);
-    m = s < 0 ? uint64_t(-s) : uint64_t(s);
-    negative = s < 0;
-  }
   tp = uint16_t(pos + (r - t0));
+  const uint64_t m = v < 0 ? 0 - uint64_t(v) : uint64_t(v);  // -2^63 included
   if (kind <= kShortArray) {
     if (m >= 0x8000) raise(Err::TooLarge);
-    uint16_t w = uint16_t(m | (negative ? kSign : 0));  // m = 0 is never negative
+    uint16_t w = uint16_t(v < 0 ? m | kSign : m);
     std::memcpy(dst, &w, 2);
     return true;
   }
   int n = words_of(m);
   if (kind == kLongVar && n > g_set.word) raise(Err::TooLarge);
-  put_small_int(dst, m, negative, n);
+  put_small_int(dst, m, v < 0, n);
   return true;
 }
 

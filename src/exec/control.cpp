@@ -9,6 +9,7 @@
 // all of this before the program changes.
 #include "exec/control.h"
 
+#include "arith/eval.h"
 #include "console/console.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
@@ -126,13 +127,15 @@ uint16_t match_forward(uint16_t p, uint8_t open, uint8_t close) {
 }
 
 // Evaluates the condition at the text pointer, with an optional `not`.
-bool condition_with_not() {
+[[gnu::always_inline]] inline bool condition_with_not() {
   bool invert = false;
   if (ds8(tp) == tok::Not) {
     ++tp;
     invert = true;
   }
-  return condition() != invert;
+  bool truth;
+  if (!arith::small_comparison(truth)) truth = condition();
+  return truth != invert;
 }
 
 // Step 2 of `while`: the cache field of the `while` is at field.
