@@ -316,38 +316,56 @@ void stmt_for() {
   tp = body;
 }
 
-// The common `next`, without a variable or with the bound loop variable,
-// of a short variable or of a long one holding a positive integer whose
-// lowest word takes a positive step without a carry; all others go the
-// general way.
-void stmt_next() {
-  unsigned depth = g_stacks.for_depth;
-  if (depth == 0) [[unlikely]]
-    return next_general();
-  uint8_t* a = g_mem + kForStackLin + (depth - 1) * kForFrameBytes;
-  uint8_t kind = a[0];
+namespace {
+
+// The step of the frame at a when it is the common one: a short loop
+// variable, or a long one holding a positive integer whose lowest word
+// takes a positive step without a carry. False, with nothing changed,
+// for a long variable in any other case.
+[[gnu::always_inline]] inline bool quick_step(const uint8_t* a) {
   uint16_t ref, step;
   std::memcpy(&ref, a + 1, 2);
   std::memcpy(&step, a + 3, 2);
-  if (arith::is_var_token(ds8(tp))) [[unlikely]] {
-    uint16_t after = same_loop_variable(tp, kind, ref);
-    if (after == 0) return next_general();
-    tp = after;
-  }
-  if (kind == arith::kShortVar) {
+  if (a[0] == arith::kShortVar) {
     step_short(ref, step);
-  } else {
-    // The block lies in memory, with room for its header and first word.
-    uint8_t* v = g_mem + arith::para_lin(ref);
-    uint16_t h, w;
-    std::memcpy(&h, v, 2);
-    std::memcpy(&w, v + 2, 2);
-    uint32_t sum = uint32_t(w) + step;
-    if (uint16_t(h - 1) >= arith::kLenMask || sum > 0xFFFF || (step & 0x8000)) [[unlikely]]
-      return next_step(int(depth) - 1);
-    w = uint16_t(sum);
-    std::memcpy(v + 2, &w, 2);
+    return true;
   }
+  // The block lies in memory, with room for its header and first word.
+  uint8_t* v = g_mem + arith::para_lin(ref);
+  uint16_t h, w;
+  std::memcpy(&h, v, 2);
+  std::memcpy(&w, v + 2, 2);
+  if (uint16_t(h - 1) >= arith::kLenMask || (step & 0x8000) || __builtin_add_overflow(w, step, &w)) return false;
+  std::memcpy(v + 2, &w, 2);
+  return true;
+}
+
+inline uint8_t* innermost_frame(unsigned depth) { return g_mem + kForStackLin + (depth - 1) * kForFrameBytes; }
+
+// `next` followed by a variable, or without a loop.
+[[gnu::noinline]] void next_named(unsigned depth) {
+  if (depth == 0) return next_general();
+  uint8_t* a = innermost_frame(depth);
+  uint16_t ref;
+  std::memcpy(&ref, a + 1, 2);
+  uint16_t after = same_loop_variable(tp, a[0], ref);
+  if (after == 0) return next_general();
+  tp = after;
+  if (!quick_step(a)) return next_step(int(depth) - 1);
+  count_pass(a, int(depth) - 1);
+}
+
+}  // namespace
+
+// The common `next`, without a variable, takes the quick step; a variable
+// after it, or any other step, goes the longer ways above.
+void stmt_next() {
+  unsigned depth = g_stacks.for_depth;
+  if (depth == 0 || arith::is_var_token(ds8(tp))) [[unlikely]]
+    return next_named(depth);
+  uint8_t* a = innermost_frame(depth);
+  if (!quick_step(a)) [[unlikely]]
+    return next_step(int(depth) - 1);
   count_pass(a, int(depth) - 1);
 }
 

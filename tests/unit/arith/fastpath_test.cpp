@@ -234,16 +234,23 @@ TEST_F(FastPaths, NextOnLongLoopVariables) {
   std::vector<Z> starts = {Z(0),         Z(1),       Z(65534),         Z(65535),   Z(65536),
                            pow2(32, -2), pow2(32),   pow2(48, -2),     pow2(48),   pow2(48, 1),
                            pow2(64, -2), neg(Z(2)),  neg(Z(65536)),    neg(pow2(32)), neg(pow2(48, 1)),
-                           neg(pow2(48, -1))};
+                           neg(pow2(48, -1)), pow2(80, -2), pow2(80, 65534), neg(pow2(80, -2)), Z(98304)};
   for (const Z& a : starts)
-    for (int step : {1, 2, 32767, -1, -32767}) {
-      // Three passes: the variable ends three steps on.
-      Z b = plus(a, 2 * step), want = plus(a, 3 * step);
-      ASSERT_EQ(run("n=0:for i=" + lit(a) + " to " + lit(b) + " step " + std::to_string(step) + ":n=n+1:next"), 0)
-          << a.str() << " " << step;
-      ASSERT_EQ(shown("n"), printed(Z(3))) << a.str() << " " << step;
-      ASSERT_EQ(shown("i"), printed(want)) << a.str() << " " << step;
-    }
+    for (int step : {1, 2, 32767, -1, -32767})
+      for (const char* next : {"next", "next i"}) {
+        // Three passes: the variable ends three steps on.
+        Z b = plus(a, 2 * step), want = plus(a, 3 * step);
+        ASSERT_EQ(run("n=0:for i=" + lit(a) + " to " + lit(b) + " step " + std::to_string(step) + ":n=n+1:" + next), 0)
+            << a.str() << " " << step << " " << next;
+        ASSERT_EQ(shown("n"), printed(Z(3))) << a.str() << " " << step << " " << next;
+        ASSERT_EQ(shown("i"), printed(want)) << a.str() << " " << step << " " << next;
+      }
+  // A body that gives the loop variable another value: each `next` steps
+  // whatever the variable holds.
+  ASSERT_EQ(run("for i=1 to 2:i=i*65535:next"), 0);
+  EXPECT_EQ(shown("i"), printed(plus(Z(65536 * 65535L), 1)));  // 65535 + 1, then times 65535 plus 1
+  ASSERT_EQ(run("for i=1 to 3:i=-i:next i"), 0);                // 1 -> -1 -> 0, 0 -> 0 -> 1, 1 -> -1 -> 0
+  EXPECT_EQ(shown("i"), printed(Z(0)));
   // `next` with the loop variable named, and with another one.
   ASSERT_EQ(run("n=0:for i=1 to 3:for j%=1 to 2:n=n+j%:next j%:next i"), 0);
   EXPECT_EQ(shown("n"), printed(Z(9)));
