@@ -383,7 +383,11 @@ void eval_paren() {
 
 bool eval_condition() {
   bool truth;
-  if (small_comparison(truth)) return truth;
+  uint16_t end;
+  if (small_comparison(tp, end, truth)) {
+    tp = end;
+    return truth;
+  }
   eval();
   bool v = hdr(top_addr()) != 0;
   drop();

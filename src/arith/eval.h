@@ -63,12 +63,11 @@ void eval_paren();
 bool eval_condition();
 
 // A condition x op y with small integer operands (vars.h) and one
-// comparison operator, before the end of the expression: its truth, taken
-// without the stacks where the general way would have had room on them,
-// and tp after it. False, with nothing done, for any other condition (the
-// fast part of eval_condition).
-[[gnu::always_inline]] inline bool small_comparison(bool& truth) {
-  const uint16_t pos = tp;
+// comparison operator, before the end of the expression, at pos: its
+// truth, taken without the stacks where the general way would have had
+// room on them, and end the position after it. False, with nothing done,
+// for any other condition (the fast part of eval_condition).
+[[gnu::always_inline]] inline bool small_comparison(uint16_t pos, uint16_t& end, bool& truth) {
   if (pos >= kFastTextEnd) return false;
   const uint8_t* t0 = ds_ptr(pos);
   const uint8_t *q, *r;
@@ -85,7 +84,7 @@ bool eval_condition();
   if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
   const unsigned code = unsigned(x == y) | unsigned(x > y) << 1 | unsigned(x < y) << 2;
   truth = (code & mask) != 0;
-  tp = uint16_t(pos + (r - t0));
+  end = uint16_t(pos + (r - t0));
   return true;
 }
 // The small-integer form of an expression closed by ")" (tp after the

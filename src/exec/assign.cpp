@@ -79,14 +79,22 @@ Addr part_value() {
 
 namespace {
 
+// "数値が大き過ぎます" with the text pointer at p.
+[[noreturn, gnu::noinline, gnu::cold]] void too_large_at(uint16_t p) {
+  tp = p;
+  raise(Err::TooLarge);
+}
+
 // v = a, v = a + b, v = a - b and v = a * b for a target v that is a bound
 // simple variable or a short-array element a%(i) (vars.h) and small
 // operands, before the end of the expression: the value is computed and
 // stored by the storing rules without the stacks. The cases left out (a
 // product beyond 63 bits among them), and those in which the general way
 // would find no room on the stacks, go the general way. False, with
-// nothing changed, when the statement at pos is not of this form.
-[[gnu::always_inline]] inline bool assign_small(uint16_t pos) {
+// nothing changed, when the statement at pos is not of this form; else
+// end is the position after it (the text pointer is stored only for an
+// error).
+[[gnu::always_inline]] inline bool assign_small(uint16_t pos, uint16_t& end) {
   if (pos >= kFastTextEnd) return false;
   const uint8_t* t0 = ds_ptr(pos);
   const uint8_t *p, *q, *r;
@@ -119,29 +127,32 @@ namespace {
     return false;
   }
   if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
-  tp = uint16_t(pos + (r - t0));
+  end = uint16_t(pos + (r - t0));
   const uint64_t m = v < 0 ? 0 - uint64_t(v) : uint64_t(v);  // -2^63 included
   if (kind <= kShortArray) {
-    if (m >= 0x8000) raise(Err::TooLarge);
+    if (m >= 0x8000) too_large_at(end);
     uint16_t w = uint16_t(v < 0 ? m | kSign : m);
     std::memcpy(dst, &w, 2);
     return true;
   }
   int n = words_of(m);
-  if (kind == kLongVar && n > g_set.word) raise(Err::TooLarge);
+  if (kind == kLongVar && n > g_set.word) too_large_at(end);
   put_small_int(dst, m, v < 0, n);
   return true;
 }
 
-[[gnu::noinline]] void assign_general() { assign_at_tp(); }
+[[gnu::noinline]] uint16_t assign_general(uint16_t pos) {
+  tp = pos;
+  assign_at_tp();
+  return tp;
+}
 
 }  // namespace
 
-void stmt_assign() {
-  uint16_t pos = uint16_t(tp - 1);
-  tp = pos;
-  if (assign_small(pos)) return;
-  assign_general();
+uint16_t stmt_assign(uint16_t after) {
+  uint16_t pos = uint16_t(after - 1), end;
+  if (assign_small(pos, end)) return end;
+  return assign_general(pos);
 }
 
 // mid(v, position [, length]) = s: the selected bytes of the string in v are

@@ -194,19 +194,19 @@ inline ForFrame read_frame(const uint8_t* a) {
   return f;
 }
 
-// One more pass counted in frame i at a: back to the body while passes
-// remain.
-inline void count_pass(uint8_t* a, int i) {
+// One more pass counted in frame i at a: the body start while passes
+// remain, else the position after the statement (after).
+inline uint16_t count_pass(uint8_t* a, int i, uint16_t after) {
   uint32_t count;
   std::memcpy(&count, a + 7, 4);
   if (--count != 0) {
     std::memcpy(a + 7, &count, 4);
     uint16_t body;
     std::memcpy(&body, a + 5, 2);
-    tp = body;
-    return;
+    return body;
   }
   g_stacks.for_depth = uint8_t(i);
+  return after;
 }
 
 // The step and the count of `next` for any loop variable, once the
@@ -218,7 +218,7 @@ inline void count_pass(uint8_t* a, int i) {
     step_short(f.ref, f.step);
   else
     step_long(f.ref, f.step);
-  count_pass(a, i);
+  tp = count_pass(a, i, tp);
 }
 
 // `next` with everything checked.
@@ -342,31 +342,45 @@ namespace {
 
 inline uint8_t* innermost_frame(unsigned depth) { return g_mem + kForStackLin + (depth - 1) * kForFrameBytes; }
 
-// `next` followed by a variable, or without a loop.
-[[gnu::noinline]] void next_named(unsigned depth) {
-  if (depth == 0) return next_general();
+// `next` followed by a variable, or without a loop; tp after `next`.
+[[gnu::noinline]] uint16_t next_named(unsigned depth) {
+  if (depth == 0) {
+    next_general();
+    return tp;
+  }
   uint8_t* a = innermost_frame(depth);
   uint16_t ref;
   std::memcpy(&ref, a + 1, 2);
   uint16_t after = same_loop_variable(tp, a[0], ref);
-  if (after == 0) return next_general();
+  if (after == 0) {
+    next_general();
+    return tp;
+  }
   tp = after;
-  if (!quick_step(a)) return next_step(int(depth) - 1);
-  count_pass(a, int(depth) - 1);
+  if (!quick_step(a)) {
+    next_step(int(depth) - 1);
+    return tp;
+  }
+  return count_pass(a, int(depth) - 1, after);
+}
+
+[[gnu::noinline]] uint16_t next_stepped(unsigned depth) {
+  next_step(int(depth) - 1);
+  return tp;
 }
 
 }  // namespace
 
 // The common `next`, without a variable, takes the quick step; a variable
 // after it, or any other step, goes the longer ways above.
-void stmt_next() {
+uint16_t stmt_next(uint16_t after) {
   unsigned depth = g_stacks.for_depth;
-  if (depth == 0 || arith::is_var_token(ds8(tp))) [[unlikely]]
+  if (depth == 0 || arith::is_var_token(ds8(after))) [[unlikely]]
     return next_named(depth);
   uint8_t* a = innermost_frame(depth);
   if (!quick_step(a)) [[unlikely]]
-    return next_step(int(depth) - 1);
-  count_pass(a, int(depth) - 1);
+    return next_stepped(depth);
+  return count_pass(a, int(depth) - 1, after);
 }
 
 }  // namespace tv::exec
