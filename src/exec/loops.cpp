@@ -319,9 +319,10 @@ void stmt_for() {
 namespace {
 
 // The step of the frame at a when it is the common one: a short loop
-// variable, or a long one holding a positive integer whose lowest word
-// takes a positive step without a carry. False, with nothing changed,
-// for a long variable in any other case.
+// variable, or a long one holding a nonzero integer whose lowest word takes
+// the step without a carry and stays nonzero; the length of the Number is
+// then unchanged. False, with nothing changed, for a long variable in any
+// other case.
 [[gnu::always_inline]] inline bool quick_step(const uint8_t* a) {
   uint16_t ref, step;
   std::memcpy(&ref, a + 1, 2);
@@ -335,7 +336,14 @@ namespace {
   uint16_t h, w;
   std::memcpy(&h, v, 2);
   std::memcpy(&w, v + 2, 2);
-  if (uint16_t(h - 1) >= arith::kLenMask || (step & 0x8000) || __builtin_add_overflow(w, step, &w)) return false;
+  if (uint16_t((h & 0x7FFF) - 1) >= arith::kLenMask) return false;  // not a nonzero integer
+  const uint16_t mag = step & 0x7FFF;
+  if (((h ^ step) & 0x8000) == 0) {
+    if (__builtin_add_overflow(w, mag, &w)) return false;  // the magnitude grows
+  } else {
+    if (w <= mag) return false;  // it shrinks, and the lowest word stays nonzero
+    w = uint16_t(w - mag);
+  }
   std::memcpy(v + 2, &w, 2);
   return true;
 }

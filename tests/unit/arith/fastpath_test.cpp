@@ -234,7 +234,8 @@ TEST_F(FastPaths, NextOnLongLoopVariables) {
   std::vector<Z> starts = {Z(0),         Z(1),       Z(65534),         Z(65535),   Z(65536),
                            pow2(32, -2), pow2(32),   pow2(48, -2),     pow2(48),   pow2(48, 1),
                            pow2(64, -2), neg(Z(2)),  neg(Z(65536)),    neg(pow2(32)), neg(pow2(48, 1)),
-                           neg(pow2(48, -1)), pow2(80, -2), pow2(80, 65534), neg(pow2(80, -2)), Z(98304)};
+                           neg(pow2(48, -1)), pow2(80, -2), pow2(80, 65534), neg(pow2(80, -2)), Z(98304),
+                           neg(Z(98304)), Z(65537), neg(Z(65537)), Z(32767), neg(Z(32768))};
   for (const Z& a : starts)
     for (int step : {1, 2, 32767, -1, -32767})
       for (const char* next : {"next", "next i"}) {
