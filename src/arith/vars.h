@@ -267,7 +267,8 @@ inline const uint8_t* var_block(uint16_t ref) { return g_mem + para_lin(ld16(ent
 
 // The element a%(i) of a bound, dimensioned one-dimensional short array at
 // t whose subscript is one operand as above, closed by ")" and within the
-// bound: the linear address of its value word; end after the ")".
+// bound: the linear address of its value word, which lies in memory; end
+// after the ")".
 [[gnu::always_inline]] inline bool short_element_at(const uint8_t* t, const uint8_t*& end, uint32_t& lin) {
   uint16_t rb = ref_bits(t);
   if (t[0] != kShortArray || rb >= kBoundBits) return false;
@@ -277,7 +278,11 @@ inline const uint8_t* var_block(uint16_t ref) { return g_mem + para_lin(ld16(ent
   uint16_t sub;
   if (block == 0 || ld16(b) != 1 || !small_subscript(after_name(t), e, sub) || e[0] != ')') return false;
   if (sub > ld16(b + 4)) return false;
-  lin = block + kArrayHeaderBytes + 2u * uint32_t(sub) * ld16(b + 6);
+  // A header changed by poke may give an element beyond the end of memory,
+  // where the general way wraps the address.
+  uint64_t at = block + kArrayHeaderBytes + 2u * uint64_t(sub) * ld16(b + 6);
+  if (at > kMemBytes - 2) return false;
+  lin = uint32_t(at);
   end = e + 1;
   return true;
 }

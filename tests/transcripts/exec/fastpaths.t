@@ -130,3 +130,28 @@ OK
 nonzero
 three hundred
 OK 
+
+=== a short-array header changed by pokew: elements beyond the end of memory wrap as the general way wraps them
+args: -q
+--- input
+dim a%(10) : a%(3) = 5 : p = varptr(a%(0))
+defseg = p \ 65536 : o = p @ 65536 - 32 : pokew o + 4, 65535 : pokew o + 6, 65535
+print a%((65535)) = a%((65535)), a%((3))
+print a%(65535) = a%((65535))
+x = a%(65535) : print x = a%((65535))
+i = 65535 : a%(i) = 7 : print a%((65535)); a%(i)
+if a%(i) = 7 then print "seven"
+--- output
+OK 
+OK 
+OK 
+ 1 	 0 
+OK 
+ 1 
+OK 
+ 1 
+OK 
+ 7  7 
+OK 
+seven
+OK 
