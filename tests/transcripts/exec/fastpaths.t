@@ -155,3 +155,19 @@ OK
 OK 
 seven
 OK 
+
+=== a long-array header changed by pokew: block arithmetic on an element beyond the end of memory wraps its address
+args: -q
+--- input
+dim b(10) : p = varptr(b(0)) : defseg = p \ 65536 : o = p @ 65536 - 32
+pokew o + 4, 65535 : pokew o + 6, 65535
+x = b(65535) : block b(65535) += 1 : print b(65535) - x
+block b(65535) -= block b(65535) : print b(65535)
+--- output
+OK 
+OK 
+OK 
+ 1 
+OK 
+ 0 
+OK 
