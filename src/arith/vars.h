@@ -292,7 +292,7 @@ inline int64_t short_value(uint16_t w) { return (w & kSign) ? -int64_t(w & 0x7FF
 
 // The value of the operand at t when it is an integer of at most three
 // words: a short variable or short-array element (above), a long or
-// extra-long variable holding such an integer, a zero or one-word literal.
+// extra-long variable holding such an integer, a numeric literal.
 // end: the position after it. The value is what the operators read from
 // the pushed operand.
 [[gnu::always_inline]] inline bool small_operand(const uint8_t* t, const uint8_t*& end, int64_t& v) {
@@ -322,6 +322,18 @@ inline int64_t short_value(uint16_t w) { return (w & kSign) ? -int64_t(w & 0x7FF
   if (k == tok::Zero) {
     v = 0;
     end = t + 1;
+    return true;
+  }
+  if (k == tok::LongLit) {
+    // A Number stored inline: its header holds the payload length alone,
+    // and the value is read as a non-negative integer (leading zero words,
+    // which the general way drops, do not change it).
+    uint16_t n = ld16(t + 1) & kLenMask;
+    if (n > 3) return false;
+    uint64_t m;
+    std::memcpy(&m, t + 3, 8);
+    v = int64_t(m & kWordsMask[n]);
+    end = t + 3 + 2 * n;
     return true;
   }
   uint32_t lin;

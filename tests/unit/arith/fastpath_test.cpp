@@ -121,6 +121,43 @@ TEST_F(FastPaths, LiteralOperands) {
   EXPECT_EQ(shown("s"), shown("2.5"));
 }
 
+// Literals of more than one word are stored inline with their length;
+// those of up to three words are read by the fast paths, longer ones by the
+// general way, with the same results.
+TEST_F(FastPaths, MultiWordLiterals) {
+  std::vector<Z> v = edge_values();
+  const std::vector<Z> lits = {Z(65536), pow2(32, -1), pow2(32), pow2(48, -1), pow2(48), pow2(64, 5)};
+  const char* ops[] = {"+", "-", "*"};
+  const char* cmps[] = {"=", "<>", "<", "<=", ">", ">="};
+  for (const Z& a : v) {
+    ASSERT_EQ(run("x=" + lit(a)), 0);
+    for (const Z& l : lits) {
+      std::string n = lit(l);
+      for (const char* op : ops) {
+        std::string o = op;
+        for (const std::string& e : {"x" + o + n, n + o + "x"}) {
+          std::string g = e == "x" + o + n ? "(x)" + o + "(" + n + ")" : "(" + n + ")" + o + "(x)";
+          int fast = run("s=" + e), slow = run("t=" + g);
+          ASSERT_EQ(fast, slow) << a.str() << " " << e;
+          if (fast == 0) {
+            ASSERT_EQ(shown("s=t"), printed(Z(1))) << a.str() << " " << e;
+          }
+        }
+      }
+      Z want;
+      mpz_add(want.v, a.v, l.v);
+      ASSERT_EQ(run("s=x+" + n), 0);
+      ASSERT_EQ(shown("s"), printed(want)) << a.str() << "+" << n;
+      for (const char* c : cmps) {
+        std::string o = c;
+        ASSERT_EQ(shown_run("if x" + o + n + " then print 1 else print 0"),
+                  shown_run("if (x)" + o + "(" + n + ") then print 1 else print 0"))
+            << a.str() << o << n;
+      }
+    }
+  }
+}
+
 TEST_F(FastPaths, ShortVariablesAtTheirLimits) {
   const int vals[] = {0, 1, -1, 2, 16383, 16384, 32766, 32767, -32767, -32766, 100, -100};
   for (int a : vals)
