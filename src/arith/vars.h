@@ -265,25 +265,43 @@ inline const uint8_t* var_block(uint16_t ref) { return g_mem + para_lin(ld16(ent
   return false;
 }
 
-// The element a%(i) of a bound, dimensioned one-dimensional short array at
-// t whose subscript is one operand as above, closed by ")" and within the
-// bound: the linear address of its value word, which lies in memory; end
-// after the ")".
-[[gnu::always_inline]] inline bool short_element_at(const uint8_t* t, const uint8_t*& end, uint32_t& lin) {
+// The element a(i) of a bound, dimensioned one-dimensional array of any
+// kind at t whose subscript is one operand as above, closed by ")" and
+// within the bound: the linear address of the element, which lies in
+// memory with room for a header and a 64-bit payload word read in place;
+// end after the ")".
+[[gnu::always_inline]] inline bool element_at(const uint8_t* t, const uint8_t*& end, uint32_t& lin) {
+  const uint8_t k = t[0];
   uint16_t rb = ref_bits(t);
-  if (t[0] != kShortArray || rb >= kBoundBits) return false;
+  if (!is_array_token(k) || rb >= kBoundBits) return false;
   uint32_t block = para_lin(ld16(entry_value_ptr(rb & 0x0FFF)));
   const uint8_t* b = g_mem + block;
   const uint8_t* e;
   uint16_t sub;
   if (block == 0 || ld16(b) != 1 || !small_subscript(after_name(t), e, sub) || e[0] != ')') return false;
   if (sub > ld16(b + 4)) return false;
+  const uint32_t eb = k == kShortArray ? 2u : k == kLongArray ? 2u * g_set.word_plus1 : 2u * kEntryWords;
   // A header changed by poke may give an element beyond the end of memory,
   // where the general way wraps the address.
-  uint64_t at = block + kArrayHeaderBytes + 2u * uint64_t(sub) * ld16(b + 6);
-  if (at > kMemBytes - 2) return false;
+  uint64_t at = block + kArrayHeaderBytes + uint64_t(sub) * ld16(b + 6) * eb;
+  if (at > kMemBytes - 10) return false;
   lin = uint32_t(at);
   end = e + 1;
+  return true;
+}
+
+// The same for a short array a%(i): the address of the element's value word.
+[[gnu::always_inline]] inline bool short_element_at(const uint8_t* t, const uint8_t*& end, uint32_t& lin) {
+  return t[0] == kShortArray && element_at(t, end, lin);
+}
+
+// The value of a long Number of at most three words at a (a long or
+// extra-long variable's block or array element).
+[[gnu::always_inline]] inline bool small_number(const uint8_t* a, int64_t& v) {
+  uint16_t h = ld16(a);
+  if (!is_small_int(h)) return false;
+  uint64_t m = small_magnitude(a, h);
+  v = (h & kSign) ? -int64_t(m) : int64_t(m);
   return true;
 }
 
@@ -292,19 +310,15 @@ inline int64_t short_value(uint16_t w) { return (w & kSign) ? -int64_t(w & 0x7FF
 
 // The value of the operand at t when it is an integer of at most three
 // words: a short variable or short-array element (above), a long or
-// extra-long variable holding such an integer, a numeric literal.
+// extra-long variable or array element holding such an integer, a numeric
+// literal.
 // end: the position after it. The value is what the operators read from
 // the pushed operand.
 [[gnu::always_inline]] inline bool small_operand(const uint8_t* t, const uint8_t*& end, int64_t& v) {
   uint8_t k = t[0];
   uint16_t b = ref_bits(t);
   if (k == kLongVar || k == kXLongVar) {
-    if (b >= kBoundBits) return false;
-    const uint8_t* a = var_block(b & 0x0FFF);
-    uint16_t h = ld16(a);
-    if (!is_small_int(h)) return false;
-    uint64_t m = small_magnitude(a, h);
-    v = (h & kSign) ? -int64_t(m) : int64_t(m);
+    if (b >= kBoundBits || !small_number(var_block(b & 0x0FFF), v)) return false;
     end = after_name(t);
     return true;
   }
@@ -337,9 +351,12 @@ inline int64_t short_value(uint16_t w) { return (w & kSign) ? -int64_t(w & 0x7FF
     return true;
   }
   uint32_t lin;
-  if (!short_element_at(t, end, lin)) return false;
-  v = short_value(ld16(g_mem + lin));
-  return true;
+  if (!element_at(t, end, lin)) return false;
+  if (k == kShortArray) {
+    v = short_value(ld16(g_mem + lin));
+    return true;
+  }
+  return small_number(g_mem + lin, v);
 }
 
 }  // namespace tv::arith

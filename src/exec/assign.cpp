@@ -86,9 +86,9 @@ namespace {
 }
 
 // v = a, v = a + b, v = a - b and v = a * b for a target v that is a bound
-// simple variable or a short-array element a%(i) (vars.h) and small
-// operands, before the end of the expression: the value is computed and
-// stored by the storing rules without the stacks. The cases left out (a
+// simple variable or an element a(i) of a one-dimensional array (vars.h)
+// and small operands, before the end of the expression: the value is
+// computed and stored by the storing rules without the stacks. The cases left out (a
 // product beyond 63 bits among them), and those in which the general way
 // would find no room on the stacks, go the general way. False, with
 // nothing changed, when the statement at pos is not of this form; else
@@ -99,10 +99,10 @@ namespace {
   const uint8_t* t0 = ds_ptr(pos);
   const uint8_t *p, *q, *r;
   const uint8_t kind = t0[0];
-  uint8_t* dst;  // the value word of a short target, the block of a long one
-  if (kind == kShortArray) {
+  uint8_t* dst;  // the value word of a short target, the Number of a long one
+  if (is_array_token(kind)) {
     uint32_t lin;
-    if (!short_element_at(t0, p, lin)) return false;
+    if (!element_at(t0, p, lin)) return false;
     dst = g_mem + lin;
   } else {
     uint16_t b = ref_bits(t0);
@@ -136,7 +136,7 @@ namespace {
     return true;
   }
   int n = words_of(m);
-  if (kind == kLongVar && n > g_set.word) too_large_at(end);
+  if ((kind == kLongVar || kind == kLongArray) && n > g_set.word) too_large_at(end);
   put_small_int(dst, m, v < 0, n);
   return true;
 }

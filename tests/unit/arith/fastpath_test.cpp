@@ -366,6 +366,50 @@ TEST_F(FastPaths, ShortArrayElementWrites) {
       }
 }
 
+// Elements of long and extra-long arrays a(i), c#(i) with one simple
+// subscript, read and written by the fast paths, against the same
+// statements with the subscript in parentheses (the general way).
+TEST_F(FastPaths, LongArrayElements) {
+  std::vector<Z> v = edge_values();
+  v.resize(20);
+  const char* forms[][2] = {{"s=a(@)", "t=a((@))"},           {"s=a(@)+x#", "t=a((@))+(x#)"},
+                            {"s=c#(@)-a(@)", "t=c#((@))-a((@))"}, {"a(@)=x#", "b((@))=(x#)"},
+                            {"a(@)=x#*y#", "b((@))=(x#)*(y#)"},     {"a(@)=a(@)+y#", "b((@))=b((@))+(y#)"},
+                            {"c#(@)=x#*y#", "d#((@))=(x#)*(y#)"},   {"c#(@)=c#(@)-x#", "d#((@))=d#((@))-(x#)"}};
+  const char* subs[] = {"0", "10", "11", "k", "k%", "kx#"};
+  for (const char* w : {"540", "2"}) {
+    ASSERT_EQ(run(std::string("word ") + w), 0) << w;
+    for (const Z& a : v)
+      for (const char* set : {"k=3:k%=10:kx#=-1", "k=65536:k%=0:kx#=1.5"}) {
+        ASSERT_EQ(run("dim a(10),b(10),c#(10),d#(10)"), 0);
+        ASSERT_EQ(run(std::string(set) + ":x#=" + lit(a) + ":y#=" + lit(plus(a, 7))), 0);
+        for (int i = 0; i <= 10; ++i)
+          ASSERT_EQ(run("a(" + std::to_string(i) + ")=" + std::to_string(i * 1000) + ":b(" + std::to_string(i) +
+                        ")=a(" + std::to_string(i) + "):c#(" + std::to_string(i) + ")=-1:d#(" + std::to_string(i) +
+                        ")=-1"),
+                    0);
+        for (const auto& f : forms)
+          for (const char* sub : subs) {
+            std::string fast, slow;
+            for (const char* c = f[0]; *c; ++c) fast += *c == '@' ? std::string(sub) : std::string(1, *c);
+            for (const char* c = f[1]; *c; ++c) slow += *c == '@' ? std::string(sub) : std::string(1, *c);
+            int e = run(fast), g = run(slow);
+            ASSERT_EQ(e, g) << w << " " << a.str() << " " << set << " " << fast;
+            if (e != 0) continue;
+            if (fast[0] == 's') {
+              ASSERT_EQ(shown("s=t"), printed(Z(1))) << fast;
+            } else {
+              std::string s = sub;
+              ASSERT_EQ(shown("a((" + s + "))=b((" + s + "))"), printed(Z(1))) << w << " " << a.str() << " " << fast;
+              ASSERT_EQ(shown("c#((" + s + "))=d#((" + s + "))"), printed(Z(1))) << w << " " << a.str() << " " << fast;
+            }
+          }
+        ASSERT_EQ(run("erase a():erase b():erase c#():erase d#()"), 0);
+      }
+  }
+  ASSERT_EQ(run("word 540"), 0);
+}
+
 // Products of small integers in assignments, against GMP and the general way.
 TEST_F(FastPaths, SmallProducts) {
   std::vector<Z> v = edge_values();
