@@ -171,3 +171,21 @@ OK
 OK 
  0 
 OK 
+
+=== long and extra-long array elements: the capacity of the element kind
+args: -q
+--- input
+new
+10 word 2 : dim a(3), c#(3) : i = 2
+20 a(i) = 4294967295 : c#(i) = a(i) + 1 : print a(i); c#(i)
+30 a(i) = a(i) + 1
+run
+print a(2); c#(2)
+--- output
+OK 
+OK 
+長変数のワード数は 2 (内部計算のワード数は 540)
+ 4294967295  4294967296 
+数値が大き過ぎます in 30 
+ 4294967295  4294967296 
+OK 
