@@ -259,20 +259,20 @@ void read_operand() {
 
 namespace {
 
-// A short-array element a%(i) with a simple subscript at p (vars.h):
-// the linear address of its value word; end after its ")".
-inline bool short_element(uint16_t p, uint16_t& end, uint32_t& lin) {
+// An element a(i) of a one-dimensional array with a simple subscript at p
+// (vars.h): its linear address; end after its ")".
+inline bool array_element(uint16_t p, uint16_t& end, uint32_t& lin) {
   if (p >= kFastTextEnd) return false;
   const uint8_t* t = ds_ptr(p);
   const uint8_t* e;
-  if (!short_element_at(t, e, lin)) return false;
+  if (!element_at(t, e, lin)) return false;
   end = uint16_t(p + (e - t));
   return true;
 }
 
 // A simple operand at p: a bound simple variable, a zero or one-word
-// numeric literal, or a short-array element as above. end: the position
-// after it.
+// numeric literal, or an array element as above. end: the position after
+// it.
 inline bool simple_operand(uint16_t p, uint16_t& end) {
   uint8_t t = ds8(p);
   uint16_t ref;
@@ -284,9 +284,9 @@ inline bool simple_operand(uint16_t p, uint16_t& end) {
     end = uint16_t(p + 1);
     return true;
   }
-  if (t == kShortArray) {
+  if (is_array_token(t)) {
     uint32_t lin;
-    return short_element(p, end, lin);
+    return array_element(p, end, lin);
   }
   if (!bound_simple_var(p, ref)) return false;
   end = after_var_token(p);
@@ -302,10 +302,14 @@ inline void push_simple_operand(uint16_t end) {
     push_literal();
     return;
   }
-  if (t == kShortArray) {
+  if (is_array_token(t)) {
     uint32_t lin;
-    short_element(tp, end, lin);
+    array_element(tp, end, lin);
     tp = end;
+    if (t != kShortArray) {
+      copy_number(push(), lin);
+      return;
+    }
     uint16_t w;
     std::memcpy(&w, g_mem + lin, 2);
     uint8_t* a = g_mem + push();

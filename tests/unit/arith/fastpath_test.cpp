@@ -395,11 +395,16 @@ TEST_F(FastPaths, LongArrayElements) {
             for (const char* c = f[1]; *c; ++c) slow += *c == '@' ? std::string(sub) : std::string(1, *c);
             int e = run(fast), g = run(slow);
             ASSERT_EQ(e, g) << w << " " << a.str() << " " << set << " " << fast;
+            // Expressions of the elements, read in the short expressions of
+            // the evaluator, against the operand loop.
+            std::string s = sub;
+            ASSERT_EQ(shown("a(" + s + ")"), shown("+a((" + s + "))")) << w << " " << a.str() << " " << fast;
+            ASSERT_EQ(shown("a(" + s + ")-c#(" + s + ")"), shown("+a((" + s + "))-c#((" + s + "))"))
+                << w << " " << a.str() << " " << fast;
             if (e != 0) continue;
             if (fast[0] == 's') {
               ASSERT_EQ(shown("s=t"), printed(Z(1))) << fast;
             } else {
-              std::string s = sub;
               ASSERT_EQ(shown("a((" + s + "))=b((" + s + "))"), printed(Z(1))) << w << " " << a.str() << " " << fast;
               ASSERT_EQ(shown("c#((" + s + "))=d#((" + s + "))"), printed(Z(1))) << w << " " << a.str() << " " << fast;
             }
