@@ -236,8 +236,10 @@ TEST_F(FastPaths, OtherTypesAndOperatorsAsTheGeneralWay) {
 TEST_F(FastPaths, ShortExpressionsAsTheOperandLoop) {
   const char* exprs[] = {"x", "x+y", "x*y+z", "x+y*z", "x-y-z", "x^y^z", "x<y<z", "x+y=z", "x or y and z",
                          "x+eul(y)", "x@y\\z", "abs(x)", "abs(x-y)", "abs(x*y+z)", "abs(x", "abs(x+y", "abs(x,y)",
-                         "x+", "x+-y", "x+y)", "x*(y+z)", "1+x", "x-1", "x.5", "x+1.5", "2#i*x", "0-x", "x y"};
+                         "x+", "x+-y", "x+y)", "x*(y+z)", "1+x", "x-1", "x.5", "x+1.5", "2#i*x", "0-x", "x y",
+                         "a(1)", "a(2)*c#(1)", "a(x)", "c#(y)-x", "a(1)+a(2)*z", "abs(a(z))", "a%(2)+a(2)"};
   const char* values[] = {"x=3:y=4:z=5", "x=-7:y=2:z=65536", "x=0:y=0:z=0", "x=1.5:y=2:z=-1", "x=\"a\":y=\"b\":z=\"c\""};
+  ASSERT_EQ(run("dim a(5),c#(5),a%(5):a(1)=-12:a(2)=2^70:c#(1)=1.5:c#(2)=\"s\":a%(2)=9"), 0);
   for (const char* v : values) {
     ASSERT_EQ(run(v), 0) << v;
     for (const char* e : exprs) {
