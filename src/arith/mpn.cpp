@@ -4,6 +4,7 @@
 // arrays are fixed; GMP's temporary space for operands of these sizes is
 // taken on the machine stack.
 #include "arith/mpn.h"
+#include "host/host.h"
 
 #include <algorithm>
 #include <array>
@@ -157,7 +158,7 @@ __attribute__((target("avx512f,avx512dq"))) void write_groups_vector(char* const
   }
   write_groups_scalar(dst + i, v + i, n - i);
 }
-const bool g_vector_digits = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+const bool g_vector_digits = host::has_isa(host::Isa::Avx512f) && host::has_isa(host::Isa::Avx512dq);
 #endif
 
 void write_groups(char* const* dst, const limb* v, int n) {
