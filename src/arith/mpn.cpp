@@ -188,21 +188,7 @@ int g_piece_count = 0;
 constexpr limb kInv19 = limb(((dlimb(~kTen19) << 64) | ~limb(0)) / kTen19);
 
 // q and the new remainder of rem 2^64 + x divided by 10^19, rem below 10^19.
-inline limb step19(limb& rem, limb x) {
-  limb hi;
-  const limb q0 = mul_hi_lo(kInv19, rem, hi) + x;
-  limb q1 = hi + rem + (q0 < x) + 1;
-  limb r = x - q1 * kTen19;
-  const limb mask = -limb(r > q0);
-  q1 += mask;
-  r += mask & kTen19;
-  if (r >= kTen19) [[unlikely]] {
-    ++q1;
-    r -= kTen19;
-  }
-  rem = r;
-  return q1;
-}
+inline limb step19(limb& rem, limb x) { return div_preinv(rem, x, kTen19, kInv19, rem); }
 
 // The digits of pieces 0 .. K-1 (K of them waiting, or one more zero piece).
 template <int K>

@@ -299,19 +299,7 @@ struct Divisor {
   inline __attribute__((always_inline)) uint64_t step(uint64_t& rem, uint64_t dk) const {
     const uint64_t u1 = (rem >> 12) | (dk >> (64 - s));
     const uint64_t u0 = dk << s;
-    uint64_t hi;
-    const uint64_t q0 = arith::mpn::mul_hi_lo(v, u1, hi) + u0;
-    uint64_t q1 = hi + u1 + (q0 < u0) + 1;
-    uint64_t r = u0 - q1 * dn;
-    const uint64_t mask = -uint64_t(r > q0);
-    q1 += mask;
-    r += mask & dn;
-    if (r >= dn) [[unlikely]] {
-      ++q1;
-      r -= dn;
-    }
-    rem = r;
-    return q1;
+    return arith::mpn::div_preinv(u1, u0, dn, v, rem);
   }
   // t1 2^64 + t0 mod d (unshifted), for a value below d 2^64.
   inline __attribute__((always_inline)) uint64_t mod2(uint64_t t1, uint64_t t0) const {
