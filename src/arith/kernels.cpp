@@ -341,7 +341,25 @@ int integer_power(limb*& out, int bn, const uint16_t* e, int n) {
   mpn::copy(x, g_b, bn);
   if (!(bn == 1 && g_b[0] == 1)) {
     constexpr int kTop = (kMaxWords + 3) / 4;  // limbs of the longest Number
-    for (int bit = 62 - __builtin_clzll(E); bit >= 0; --bit) {
+    int bit = 62 - __builtin_clzll(E);
+    if (bn == 1) {
+      // The first steps in one limb while the square and product fit.
+      using u128 = unsigned __int128;
+      const limb o = g_b[0];
+      limb v = o;
+      for (; bit >= 0; --bit) {
+        // A step that would not fit is left whole to the limb loop below.
+        u128 sq = u128(v) * v;
+        if (sq >> 64) break;
+        if ((E >> bit) & 1) {
+          sq *= o;  // both factors below 2^64
+          if (sq >> 64) break;
+        }
+        v = limb(sq);
+      }
+      x[0] = v;
+    }
+    for (; bit >= 0; --bit) {
       if (xn > kTop) raise(Err::TooLarge);
       mpn::sqr(y, x, xn);
       xn = 2 * xn - (y[2 * xn - 1] == 0);

@@ -494,6 +494,11 @@ TEST_F(Kernels, IntegerPowerOfEvenBasesAndAtTheLimit) {
     EXPECT_EQ(get(A).str(), want.str()) << a.str() << "^" << n;
     EXPECT_TRUE(normalised(A));
   };
+  // Odd one-limb bases whose first squares fit a limb for a varying number
+  // of steps.
+  for (long b : {3L, 65535L, 65537L, 4294967295L, 4294967297L, 9223372036854775807L, -2147483647L})
+    for (unsigned n : {2u, 3u, 5u, 6u, 7u, 13u, 64u, 255u})
+      check(Z(b), n);
   for (long b : {2L, -2L, 4L, 6L, -12L, 1024L, 65536L, 3L << 20, -(5L << 40)})
     for (unsigned n : {1u, 2u, 3u, 7u, 63u, 64u, 65u, 100u, 1000u})
       check(Z(b), n);
