@@ -193,6 +193,168 @@ void divrem(limb* q, limb* r, const limb* a, int an, const limb* d, int dn) {
   mpn_tdiv_qr(q ? q : g_q, r ? r : g_r, 0, a, an, d, dn);
 }
 
+namespace {
+
+// Binary gcd of operands of one and two limbs. The GMP build this links
+// against finds the trailing zeros of each difference through a table
+// lookup in gcd_11 and gcd_22, which puts a memory load into every step of
+// the dependency chain; with tzcnt (what __builtin_ctzll compiles to) these
+// loops take about half the time (two 100-bit operands: 75 ns against 145
+// for GMP's gcd and its entry).
+
+// gcd of two odd nonzero limbs.
+inline limb gcd_odd_11(limb a, limb b) {
+  for (;;) {
+    limb d = b - a;
+    if (d == 0) return a;
+    int z = __builtin_ctzll(d);
+    limb m = a < b ? a : b;
+    limb ad = a < b ? d : a - b;
+    a = ad >> z;
+    b = m;
+  }
+}
+
+// gcd of two odd nonzero values (a1 a0) and (b1 b0), into (a1 a0).
+#if defined(__x86_64__) && defined(__GNUC__)
+// The steps while either value has two limbs in assembly: both differences
+// formed at once and chosen by the borrow with cmov, the shift count by
+// tzcnt from the first difference, in parallel. No C form kept the choices
+// free of branches that fail half the time (a C form with masks took about
+// 100 ns for two 100-bit operands, this one 75, GMP's gcd 145). The rare
+// step where the low limbs are equal is left to C.
+inline void gcd_odd_22(limb& a1, limb& a0, limb b1, limb b0) {
+  for (;;) {
+    limb t0, t1, s0, s1, cnt;
+    int low_equal;
+    __asm__(
+        "  mov %[u1], %[t1]\n"
+        "  or %[v1], %[t1]\n"
+        "  jz 2f\n"
+        "1:\n"
+        "  mov %[v0], %[t0]\n"
+        "  sub %[u0], %[t0]\n"  // t = v - u
+        "  jz 3f\n"
+        "  mov %[v1], %[t1]\n"
+        "  sbb %[u1], %[t1]\n"
+        "  tzcnt %[t0], %[cnt]\n"  // trailing zeros of |u - v|, 1 to 63
+        "  mov %[u0], %[s0]\n"
+        "  mov %[u1], %[s1]\n"
+        "  sub %[v0], %[u0]\n"  // u = u - v, carry when u < v
+        "  sbb %[v1], %[u1]\n"
+        "  cmovc %[t0], %[u0]\n"  // u = |u - v|
+        "  cmovc %[t1], %[u1]\n"
+        "  cmovc %[s0], %[v0]\n"  // v = min(u, v)
+        "  cmovc %[s1], %[v1]\n"
+        "  mov %[u1], %[t1]\n"  // u >>= cnt
+        "  shr %%cl, %[u0]\n"
+        "  shr %%cl, %[u1]\n"
+        "  neg %[cnt]\n"
+        "  shl %%cl, %[t1]\n"
+        "  or %[t1], %[u0]\n"
+        "  mov %[u1], %[t1]\n"
+        "  or %[v1], %[t1]\n"
+        "  jnz 1b\n"
+        "2:\n"
+        "  xor %k[eq], %k[eq]\n"
+        "  jmp 4f\n"
+        "3:\n"
+        "  mov $1, %k[eq]\n"
+        "4:\n"
+        : [u0] "+r"(a0), [u1] "+r"(a1), [v0] "+r"(b0), [v1] "+r"(b1), [t0] "=&r"(t0), [t1] "=&r"(t1),
+          [s0] "=&r"(s0), [s1] "=&r"(s1), [cnt] "=&c"(cnt), [eq] "=&r"(low_equal)
+        :
+        : "cc");
+    if (!low_equal) break;
+    // Equal low limbs: |a - b| = |a1 - b1| B, min(a, b) = (min(a1, b1), a0).
+    if (a1 == b1) return;
+    limb h = a1 < b1 ? b1 - a1 : a1 - b1;
+    b1 = a1 < b1 ? a1 : b1;
+    a0 = h >> __builtin_ctzll(h);
+    a1 = 0;
+  }
+  a0 = gcd_odd_11(a0, b0);
+}
+#else
+// Elsewhere GMP's gcd (it wants the first operand not below the second).
+inline void gcd_odd_22(limb& a1, limb& a0, limb b1, limb b0) {
+  limb x[2] = {a0, a1}, y[2] = {b0, b1}, g[2] = {0, 0};
+  int xn = a1 ? 2 : 1, yn = b1 ? 2 : 1;
+  bool swap = xn < yn || (xn == yn && mpn_cmp(x, y, xn) < 0);
+  limb* u = swap ? y : x;
+  limb* v = swap ? x : y;
+  int un = swap ? yn : xn, vn = swap ? xn : yn;
+  if (vn == 1)
+    g[0] = mpn_gcd_1(u, un, v[0]);
+  else
+    mpn_gcd(g, u, un, v, vn);
+  a0 = g[0];
+  a1 = g[1];
+}
+#endif
+
+inline int ctz2(limb lo, limb hi) { return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(hi); }
+
+// gcd of nonzero values of at most two limbs into g; returns its length.
+int gcd_short(limb* g, limb a1, limb a0, limb b1, limb b0) {
+  const int za = ctz2(a0, a1), zb = ctz2(b0, b1);
+  const int k = za < zb ? za : zb;
+  auto odd = [](limb& h, limb& l, int z) {
+    if (z >= 64) {
+      l = h >> (z - 64);
+      h = 0;
+    } else if (z) {
+      l = (l >> z) | (h << (64 - z));
+      h >>= z;
+    }
+  };
+  odd(a1, a0, za);
+  odd(b1, b0, zb);
+  // One limb against two: a division first (binary steps would chip the
+  // larger one down a bit at a time).
+  if (a1 && !b1) {
+    a0 = limb(((dlimb(a1) << 64) | a0) % b0);
+    a1 = 0;
+    if (a0 == 0) {
+      a0 = b0;
+      goto shift;
+    }
+    a0 >>= __builtin_ctzll(a0);
+  } else if (b1 && !a1) {
+    b0 = limb(((dlimb(b1) << 64) | b0) % a0);
+    b1 = 0;
+    if (b0 == 0) goto shift;
+    b0 >>= __builtin_ctzll(b0);
+  } else if (!a1) {
+    // Two single limbs of very different sizes: a division first too.
+    if ((a0 >> 16) > b0) {
+      a0 %= b0;
+      if (a0 == 0) {
+        a0 = b0;
+        goto shift;
+      }
+      a0 >>= __builtin_ctzll(a0);
+    } else if ((b0 >> 16) > a0) {
+      b0 %= a0;
+      if (b0 == 0) goto shift;
+      b0 >>= __builtin_ctzll(b0);
+    }
+  }
+  gcd_odd_22(a1, a0, b1, b0);
+shift:
+  // The gcd times 2^k: at most the smaller operand, so two limbs at most.
+  if (k >= 64) {
+    g[0] = 0;
+    g[1] = a0 << (k - 64);
+    return 2;
+  }
+  g[0] = a0 << k;
+  g[1] = k ? (a1 << k) | (a0 >> (64 - k)) : a1;
+  return g[1] ? 2 : 1;
+}
+
+}  // namespace
+
 int gcd(limb* g, const limb* a, int an, const limb* b, int bn) {
   an = normalize(a, an);
   bn = normalize(b, bn);
@@ -204,13 +366,21 @@ int gcd(limb* g, const limb* a, int an, const limb* b, int bn) {
     copy(g, a, an);
     return an;
   }
-  // One single limb: GMP's one-limb gcd takes any operands as they are.
-  if (bn == 1) {
-    g[0] = mpn_gcd_1(a, an, b[0]);
-    return 1;
-  }
-  if (an == 1) {
-    g[0] = mpn_gcd_1(b, bn, a[0]);
+  if (an <= 2 && bn <= 2)
+    return gcd_short(g, an == 2 ? a[1] : 0, a[0], bn == 2 ? b[1] : 0, b[0]);
+  // One single limb v against a longer value u: gcd(u, v) is gcd(u mod v',
+  // v') for the odd part v' of v, times the common power of two, with the
+  // binary loop above after GMP's remainder.
+  if (an == 1 || bn == 1) {
+    const limb* u = an == 1 ? b : a;
+    const int un = an == 1 ? bn : an;
+    limb v = an == 1 ? a[0] : b[0];
+    int zv = __builtin_ctzll(v);
+    int k = u[0] ? std::min(zv, __builtin_ctzll(u[0])) : zv;
+    v >>= zv;
+    limb r = v == 1 ? 0 : mpn_mod_1(u, un, v);
+    if (r) v = gcd_odd_11(r >> __builtin_ctzll(r), v);
+    g[0] = v << k;  // a divisor of the one-limb operand: fits one limb
     return 1;
   }
   // GMP's gcd wants an odd operand: the common power of two is taken out

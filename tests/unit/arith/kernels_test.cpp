@@ -573,6 +573,100 @@ TEST_F(Kernels, GcdWithPowersOfTwo) {
     }
 }
 
+// The limb gcd's own paths: both operands of at most two limbs (binary
+// steps, a division first when one has one limb and the other two), one
+// limb against a longer value (GMP's remainder, then binary steps), and
+// the general path from three limbs on. Zero, one, equal operands, common
+// and unequal powers of two up to whole limbs, common odd factors and
+// operands of very different sizes, against mpz_gcd.
+TEST_F(Kernels, LimbGcdShortOperandsAgainstGmp) {
+  auto limbs = [](const Z& z, mpn::limb* out) {
+    size_t n = 0;
+    if (mpz_sgn(z.v)) mpz_export(out, &n, -1, sizeof(mpn::limb), 0, 0, z.v);
+    return int(n);
+  };
+  auto bits_value = [&](int bits) {
+    Z z;
+    if (bits <= 0) return z;
+    int kind = int(rng.g() % 3);
+    if (kind == 0) mpz_rrandomb(z.v, rng.st, mp_bitcnt_t(bits));
+    else mpz_urandomb(z.v, rng.st, mp_bitcnt_t(bits));
+    mpz_setbit(z.v, mp_bitcnt_t(bits - 1));
+    return z;
+  };
+  const int kBits[] = {0, 1, 2, 11, 17, 33, 63, 64, 65, 99, 127, 128, 129, 191, 192, 193, 300};
+  const int kShifts[] = {0, 1, 31, 63, 64, 65, 100, 127};
+  static mpn::limb x[16], y[16], g[16];
+  for (int round = 0; round < 6; ++round)
+    for (int ba : kBits)
+      for (int bb : kBits) {
+        Z a = bits_value(ba), b = bits_value(bb);
+        if (round == 1) {  // a common odd factor
+          Z c = bits_value(1 + int(rng.g() % 40));
+          mpz_setbit(c.v, 0);
+          mpz_mul(a.v, a.v, c.v);
+          mpz_mul(b.v, b.v, c.v);
+        }
+        if (round == 2) {  // powers of two on either side
+          mpz_mul_2exp(a.v, a.v, mp_bitcnt_t(kShifts[rng.g() % 8]));
+          mpz_mul_2exp(b.v, b.v, mp_bitcnt_t(kShifts[rng.g() % 8]));
+        }
+        if (round == 3) {  // a common power of two
+          int s = kShifts[rng.g() % 8];
+          mpz_mul_2exp(a.v, a.v, mp_bitcnt_t(s));
+          mpz_mul_2exp(b.v, b.v, mp_bitcnt_t(s));
+        }
+        if (round == 4) mpz_set(b.v, a.v);
+        if (round == 5 && ba % 2) mpz_set_ui(b.v, 1);
+        int an = limbs(a, x), bn = limbs(b, y);
+        Z want;
+        mpz_gcd(want.v, a.v, b.v);
+        for (int order = 0; order < 2; ++order) {
+          int gn = order ? mpn::gcd(g, y, bn, x, an) : mpn::gcd(g, x, an, y, bn);
+          ASSERT_TRUE(gn == 0 || g[gn - 1] != 0) << ba << " " << bb << " " << round;
+          Z got;
+          if (gn) mpz_import(got.v, size_t(gn), -1, sizeof(mpn::limb), 0, 0, g);
+          ASSERT_EQ(got.str(), want.str()) << ba << " " << bb << " " << round << " " << order;
+        }
+      }
+  // Operands given with high zero limbs.
+  x[0] = 12;
+  x[1] = 0;
+  y[0] = 18;
+  y[1] = 0;
+  y[2] = 0;
+  EXPECT_EQ(mpn::gcd(g, x, 2, y, 3), 1);
+  EXPECT_EQ(g[0], 6u);
+}
+
+// k_gcd on integers of one to nine words (either side of the one- and
+// two-limb paths), both signs and zero, reads the magnitudes and leaves the
+// operands and the remainder slot as they were.
+TEST_F(Kernels, GcdShortNumbersAgainstGmp) {
+  Addr x = tv::arith::below_top(1), y = tv::arith::below_top(2);
+  for (int round = 0; round < 20; ++round)
+    for (int la = 0; la <= 9; ++la)
+      for (int lb = 0; lb <= 9; ++lb) {
+        Z a = la ? rng.of_words(la, rng.g() & 1) : Z(0), b = lb ? rng.of_words(lb, rng.g() & 1) : Z(0);
+        if (round % 4 == 1 && la && lb) {
+          Z c = rng.of_words(1 + int(rng.g() % 3));
+          mpz_mul(a.v, a.v, c.v);
+          mpz_mul(b.v, b.v, c.v);
+        }
+        put(x, a);
+        put(y, b);
+        put(rem_slot(), Z(12345));
+        k_gcd(x, y);
+        Z want;
+        mpz_gcd(want.v, a.v, b.v);
+        ASSERT_EQ(get(work1()).str(), want.str()) << la << " " << lb;
+        EXPECT_TRUE(normalised(work1()));
+        EXPECT_EQ(get(x).str(), a.str());
+        EXPECT_EQ(get(y).str(), b.str());
+        EXPECT_EQ(get(rem_slot()).str(), "12345");
+      }
+}
+
 // Allocation counters for GMP's memory functions.
 int g_gmp_allocs = 0;
 void* count_alloc(size_t n) {
