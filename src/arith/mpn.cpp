@@ -171,6 +171,98 @@ void divrem_all_ones(limb* q, limb* r, const limb* a, int an, const limb* d, int
 
 }  // namespace
 
+namespace {
+
+// Division by a two-limb divisor for short dividends: the 3-by-2 steps of
+// Moeller and Granlund ("Improved division by invariant integers", 2011)
+// with the divisor's reciprocal kept from one call to the next. For the
+// four-limb dividends of a product reduced modulo a two-limb value, GMP's
+// tdiv_qr spends more on its entry, the normalising copy and the
+// reciprocal it computes on every call than on the division itself; this
+// takes about half the time.
+
+// v = floor((B^3 - 1) / (d1 B + d0)) - B for a normalised d1 (top bit set).
+limb reciprocal_3by2(limb d1, limb d0) {
+  // floor((B^2 - 1) / d1) - B: the high limb ~d1 is below d1.
+  limb v = limb(((dlimb(~d1) << 64) | ~limb(0)) / d1);
+  limb p = d1 * v + d0;
+  if (p < d0) {  // carry
+    --v;
+    if (p >= d1) {
+      --v;
+      p -= d1;
+    }
+    p -= d1;
+  }
+  dlimb t = dlimb(v) * d0;
+  limb t1 = limb(t >> 64), t0 = limb(t);
+  p += t1;
+  if (p < t1) {
+    --v;
+    if (p > d1 || (p == d1 && t0 >= d0)) --v;
+  }
+  return v;
+}
+
+// The reciprocal of the last normalised divisor: a value computed from the
+// divisor alone, so the key is the divisor itself.
+struct Reciprocal {
+  limb d1 = 0, d0 = 0, v = 0;
+};
+Reciprocal g_recip;
+
+// One step: the quotient limb of (u2 u1 u0) by (d1 d0), (u2 u1) < (d1 d0),
+// and the remainder in (r1 r0).
+inline limb div_3by2(limb& r1, limb& r0, limb u2, limb u1, limb u0, limb d1, limb d0, limb v) {
+  dlimb q = dlimb(v) * u2 + ((dlimb(u2) << 64) | u1);
+  limb q1 = limb(q >> 64), q0 = limb(q);
+  limb h = u1 - q1 * d1;
+  dlimb d = (dlimb(d1) << 64) | d0;
+  dlimb r = ((dlimb(h) << 64) | u0) - dlimb(d0) * q1 - d;
+  ++q1;
+  if (limb(r >> 64) >= q0) {
+    --q1;
+    r += d;
+  }
+  if (r >= d) [[unlikely]] {
+    ++q1;
+    r -= d;
+  }
+  r1 = limb(r >> 64);
+  r0 = limb(r);
+  return q1;
+}
+
+// q[0 .. an-1) = a / d, r[0 .. 2) = a mod d for 2 <= an <= kShortDividend
+// and d[1] != 0.
+constexpr int kShortDividend = 8;
+void divrem_by_2(limb* q, limb* r, const limb* a, int an, const limb* d) {
+  const int s = __builtin_clzll(d[1]);
+  limb d1 = d[1], d0 = d[0];
+  limb u[kShortDividend + 1];
+  if (s) {
+    d1 = (d1 << s) | (d0 >> (64 - s));
+    d0 <<= s;
+    u[an] = a[an - 1] >> (64 - s);
+    for (int i = an - 1; i > 0; --i) u[i] = (a[i] << s) | (a[i - 1] >> (64 - s));
+    u[0] = a[0] << s;
+  } else {
+    u[an] = 0;
+    for (int i = 0; i < an; ++i) u[i] = a[i];
+  }
+  if (g_recip.d1 != d1 || g_recip.d0 != d0) g_recip = {d1, d0, reciprocal_3by2(d1, d0)};
+  const limb v = g_recip.v;
+  // u[an] < 2^s <= d1 (or 0): the top two limbs are below the divisor.
+  limb r1 = u[an], r0 = u[an - 1];
+  for (int j = an - 2; j >= 0; --j) q[j] = div_3by2(r1, r0, r1, r0, u[j], d1, d0, v);
+  if (r) {
+    r[0] = s ? (r0 >> s) | (r1 << (64 - s)) : r0;
+    r[1] = r1 >> s;
+  }
+}
+
+}  // namespace
+
 bool all_ones(const limb* d, int dn) {
   if (dn < 1) return false;
   limb top = d[dn - 1];
@@ -181,6 +273,10 @@ bool all_ones(const limb* d, int dn) {
 }
 
 void divrem(limb* q, limb* r, const limb* a, int an, const limb* d, int dn) {
+  if (dn == 2 && an <= kShortDividend) {
+    divrem_by_2(q ? q : g_q, r, a, an, d);
+    return;
+  }
   if (dn >= 2 && an <= 2 * dn && all_ones(d, dn)) {
     divrem_all_ones(q ? q : g_q, r ? r : g_r, a, an, d, dn);
     return;

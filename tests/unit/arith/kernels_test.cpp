@@ -362,6 +362,103 @@ TEST_F(Kernels, DivideShortOperandsAgainstGmp) {
       }
 }
 
+// Divisors of two limbs (5 to 8 words) and dividends of up to eight limbs
+// take the 3-by-2 steps with a kept reciprocal: every normalising shift
+// (the divisor's top word from 1 to 0xFFFF), divisors with runs of ones
+// and zeros (2^64, 2^127, 2^128 - 1, 2^127 + 1), dividends that are
+// multiples of the divisor, one below them, below the divisor, equal to it,
+// all ones, both signs, and dividends of nine and more limbs beyond the
+// path; each divisor also twice in a row and alternating with another.
+TEST_F(Kernels, DivideByTwoLimbsAgainstGmp) {
+  auto pow2 = [](int k) {
+    Z z;
+    mpz_ui_pow_ui(z.v, 2, unsigned(k));
+    return z;
+  };
+  std::vector<Z> divisors;
+  divisors.push_back(pow2(64));
+  divisors.push_back(pow2(127));
+  Z t = pow2(128);
+  mpz_sub_ui(t.v, t.v, 1);
+  divisors.push_back(t);
+  t = pow2(127);
+  mpz_add_ui(t.v, t.v, 1);
+  divisors.push_back(t);
+  t = pow2(100);
+  mpz_sub_ui(t.v, t.v, 3);
+  divisors.push_back(t);
+  // Divisors whose reciprocal takes each correction step (found by search).
+  for (const char* hex : {"80000000000056f4ad09e446bf6820e2", "960b9bb4af0f326afffffffffffff0f9",
+                          "8000000000005c15dcd264bf8eb03185", "923bdb5984b3498cffffffffffffaad2",
+                          "80000000000023b3c0e7bf2bb6a19e9d"}) {
+    Z d;
+    mpz_set_str(d.v, hex, 16);
+    divisors.push_back(d);
+  }
+  for (int bits = 65; bits <= 128; bits += 7) {
+    Z d;
+    mpz_urandomb(d.v, rng.st, mp_bitcnt_t(bits));
+    mpz_setbit(d.v, mp_bitcnt_t(bits - 1));
+    divisors.push_back(d);
+    mpz_rrandomb(d.v, rng.st, mp_bitcnt_t(bits));
+    divisors.push_back(d);
+  }
+  Z other = rng.of_words(7);
+  int checked = 0;
+  for (const Z& d0 : divisors)
+    for (int la = 1; la <= 36; ++la)
+      for (int kind = 0; kind < 7; ++kind)
+        for (int signs = 0; signs < 4; ++signs) {
+          Z d = d0, a = rng.of_words(la);
+          if (kind == 1) mpz_mul(a.v, d.v, rng.of_words(std::max(1, la - 8)).v);
+          if (kind == 2) {
+            mpz_mul(a.v, d.v, rng.of_words(std::max(1, la - 8)).v);
+            mpz_sub_ui(a.v, a.v, 1);
+          }
+          if (kind == 3) mpz_sub_ui(a.v, d.v, 1);
+          if (kind == 4) mpz_set(a.v, d.v);
+          if (kind == 5) {
+            mpz_ui_pow_ui(a.v, 2, mp_bitcnt_t(16 * la));
+            mpz_sub_ui(a.v, a.v, 1);
+          }
+          if (kind == 6) mpz_rrandomb(a.v, rng.st, mp_bitcnt_t(16 * la));
+          if (signs & 1) mpz_neg(a.v, a.v);
+          if (signs & 2) mpz_neg(d.v, d.v);
+          for (int rep = 0; rep < 3; ++rep) {
+            const Z& div = rep == 1 ? other : d;  // the same divisor again after another
+            put(A, a);
+            put(B, div);
+            k_divrem(A, B);
+            Z q, r;
+            euclid(a, div, q, r);
+            ASSERT_EQ(get(A).str(), q.str()) << la << " " << kind << " " << signs << " " << d.str();
+            ASSERT_EQ(get(rem_slot()).str(), r.str()) << la << " " << kind << " " << signs << " " << d.str();
+            EXPECT_TRUE(normalised(A));
+            EXPECT_TRUE(normalised(rem_slot()));
+            ++checked;
+          }
+        }
+  EXPECT_GT(checked, 10000);
+  // The limb layer without a wanted quotient or remainder.
+  static mpn::limb x[8], dd[2], q[8], r[2];
+  for (int an = 2; an <= 8; ++an) {
+    for (int i = 0; i < an; ++i) x[i] = rng.g();
+    dd[0] = rng.g();
+    dd[1] = rng.g() >> (rng.g() % 64);
+    if (dd[1] == 0) dd[1] = 1;
+    Z xz, dz, qz, rz, got;
+    mpz_import(xz.v, size_t(an), -1, 8, 0, 0, x);
+    mpz_import(dz.v, 2, -1, 8, 0, 0, dd);
+    mpz_tdiv_qr(qz.v, rz.v, xz.v, dz.v);
+    mpn::divrem(q, nullptr, x, an, dd, 2);
+    mpz_import(got.v, size_t(an - 1), -1, 8, 0, 0, q);
+    EXPECT_EQ(got.str(), qz.str()) << an;
+    mpn::divrem(nullptr, r, x, an, dd, 2);
+    mpz_import(got.v, 2, -1, 8, 0, 0, r);
+    EXPECT_EQ(got.str(), rz.str()) << an;
+  }
+}
+
 TEST_F(Kernels, DivideAgainstGmp) {
   for (int la : kLens)
     for (int lb : kLens) {
