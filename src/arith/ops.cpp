@@ -577,8 +577,10 @@ void quot_or_mod(bool remainder) {
   Cls cl = cls(hl), cr = cls(hr);
   if (cr != I) raise(Err::BadParam);
   if (cl == I) {
-    k_divrem(L, Rt);
-    if (remainder) copy_number(L, rem_slot());
+    if (remainder)
+      k_mod(L, Rt);
+    else
+      k_divrem(L, Rt);
     return;
   }
   if (cl != C) raise(Err::BadParam);

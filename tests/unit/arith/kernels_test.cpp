@@ -49,6 +49,53 @@ TEST_F(Kernels, AddSubtractAgainstGmp) {
       }
 }
 
+// Operands of up to two limbs (8 words) each, and a destination of four
+// words or more with a one-limb source (changed in place unless a carry or
+// borrow leaves the low limb): every length pair up to 20 and 9 words, both
+// signs, integers and reals, with low limbs all ones or zero so that sums
+// carry and differences borrow out of the low limb, against GMP. The words
+// after the destination's Number keep their values.
+TEST_F(Kernels, AddSubtractShortOperandsAgainstGmp) {
+  for (int round = 0; round < 8; ++round)
+    for (int la = 0; la <= 20; ++la)
+      for (int lb = 0; lb <= 9; ++lb)
+        for (int signs = 0; signs < 4; ++signs) {
+          Z a = la ? rng.of_words(la, signs & 1) : Z(0), b = lb ? rng.of_words(lb, signs & 2) : Z(0);
+          if (round == 1 && la) {  // low limb all ones
+            mpz_setbit(a.v, 0);
+            for (int i = 0; i < 64 && i < 16 * la - 1; ++i) mpz_setbit(a.v, mp_bitcnt_t(i));
+          }
+          if (round == 2 && la > 4) {  // low limb zero
+            mpz_tdiv_q_2exp(a.v, a.v, 64);
+            mpz_mul_2exp(a.v, a.v, 64);
+            if (a.words() < size_t(la)) continue;
+          }
+          if (round == 3 && la == 4 && lb) mpz_set(b.v, a.v);  // equal magnitudes
+          uint16_t type = round >= 6 ? kReal : kInt;
+          for (int op = 0; op < 2; ++op) {
+            put(A, a, type);
+            put(B, b, type);
+            int after = 1 + int(a.words());
+            tv::wr16(A + 2 * uint32_t(after), 0x1234);
+            tv::wr16(A + 2 * uint32_t(after + 1), 0x5678);
+            op == 0 ? k_add(A, B) : k_sub(A, B);
+            Z want;
+            if (op == 0) mpz_add(want.v, a.v, b.v);
+            else mpz_sub(want.v, a.v, b.v);
+            ASSERT_EQ(get(A).str(), want.str()) << la << " " << lb << " " << round << " " << op;
+            EXPECT_TRUE(normalised(A));
+            if (mpz_sgn(want.v)) {
+              EXPECT_EQ(tv::rd16(A) & kReal, type);
+            }
+            EXPECT_EQ(get(B).str(), b.str());
+            if (want.words() <= a.words()) {
+              EXPECT_EQ(tv::rd16(A + 2 * uint32_t(after)), 0x1234);
+              EXPECT_EQ(tv::rd16(A + 2 * uint32_t(after + 1)), 0x5678);
+            }
+          }
+        }
+}
+
 TEST_F(Kernels, AddEdgeCases) {
   // 540 words of 0xFFFF plus 1 does not fit; minus 1 does.
   Z all_ones;

@@ -456,3 +456,50 @@ TEST_F(Ops, AddSubtractSmallIntegersAgainstGmp) {
 
 }  // namespace
 }  // namespace tvtest
+
+namespace tvtest {
+namespace {
+
+// \ and @ on integers of every length class around the one- and two-limb
+// divisions (the remainder alone is formed for @): the result, the
+// remainder slot, both signs, zero, and the errors for a zero divisor and
+// a real operand, against GMP.
+TEST_F(Ops, QuotientAndRemainderAgainstGmp) {
+  Rng rng;
+  for (int round = 0; round < 30; ++round)
+    for (int la : {0, 1, 3, 4, 5, 8, 9, 13, 16, 17, 32, 33, 40})
+      for (int lb : {0, 1, 2, 4, 5, 7, 8, 9, 13}) {
+        Z a = la ? rng.of_words(la, rng.g() & 1) : Z(0), d = lb ? rng.of_words(lb, rng.g() & 1) : Z(0);
+        if (round % 5 == 1 && la && lb) mpz_mul(a.v, d.v, rng.of_words(std::max(1, la - lb)).v);
+        for (int mod = 0; mod < 2; ++mod) {
+          calc_reset();
+          put(rem_slot(), Z(777));
+          put(push(), a);
+          put(push(), d);
+          auto e = error_of([&] { mod ? op_mod() : op_quot(); });
+          if (lb == 0) {
+            EXPECT_EQ(e, tv::Err::DivZero);
+            continue;
+          }
+          ASSERT_FALSE(e);
+          Z q, r;
+          mpz_mod(r.v, a.v, d.v);
+          mpz_sub(q.v, a.v, r.v);
+          mpz_divexact(q.v, q.v, d.v);
+          ASSERT_EQ(get(top_addr()).str(), (mod ? r : q).str()) << la << " " << lb << " " << mod;
+          EXPECT_TRUE(normalised(top_addr()));
+          EXPECT_EQ(get(rem_slot()).str(), r.str()) << la << " " << lb << " " << mod;
+          EXPECT_TRUE(normalised(rem_slot()));
+        }
+      }
+  EXPECT_EQ(eval("7.5 2 @"), "error 17");
+  EXPECT_EQ(eval("7 2.0 @"), "error 17");
+  EXPECT_EQ(eval("0 0 @"), "error 14");
+  calc_reset();
+  put(rem_slot(), Z(5));
+  EXPECT_EQ(eval("0 7 @"), " 0");
+  EXPECT_EQ(hdr(rem_slot()), 0);
+}
+
+}  // namespace
+}  // namespace tvtest
