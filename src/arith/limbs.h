@@ -18,6 +18,31 @@ static_assert(std::endian::native == std::endian::little, "the word image relies
 using mpn::limb;
 inline constexpr int kLimbs = mpn::kMaxLimbs;
 
+// Copies n bytes between non-overlapping buffers with 32-byte moves, the
+// last one overlapping the one before. GCC expands a memcpy whose size is
+// unknown but bounded (as a Number's length is) into rep movsq, whose
+// start-up costs more than the whole copy at the lengths of Numbers.
+inline void copy_bytes(uint8_t* d, const uint8_t* s, size_t n) {
+  if (n >= 32) {
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) std::memcpy(d + i, s + i, 32);
+    if (i < n) std::memcpy(d + n - 32, s + n - 32, 32);
+    return;
+  }
+  if (n >= 16) {
+    std::memcpy(d, s, 16);
+    std::memcpy(d + n - 16, s + n - 16, 16);
+  } else if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+  } else {
+    for (size_t i = 0; i < n; ++i) d[i] = s[i];
+  }
+}
+
 // Reads `words` 16-bit words starting at address p into limbs; returns the
 // normalised limb count.
 inline int load_words(Addr p, int words, limb* out) {
@@ -39,7 +64,7 @@ inline int load_words(Addr p, int words, limb* out) {
   }
   out[nl - 1] = 0;
   if (p + 2u * uint32_t(words) <= kMemBytes) {
-    std::memcpy(out, g_mem + p, size_t(words) * 2);
+    copy_bytes(reinterpret_cast<uint8_t*>(out), g_mem + p, size_t(words) * 2);
   } else {
     for (int i = 0; i < words; ++i) {
       uint16_t w = rd16(p + 2u * uint32_t(i));
@@ -76,7 +101,7 @@ inline void store_words(Addr p, const limb* x, int words) {
     return;
   }
   if (p + 2u * uint32_t(words) <= kMemBytes) {
-    std::memcpy(g_mem + p, x, size_t(words) * 2);
+    copy_bytes(g_mem + p, reinterpret_cast<const uint8_t*>(x), size_t(words) * 2);
   } else {
     for (int i = 0; i < words; ++i) {
       uint16_t w;

@@ -462,6 +462,10 @@ int gcd(limb* g, const limb* a, int an, const limb* b, int bn) {
     copy(g, a, an);
     return an;
   }
+  if ((an == 1 && a[0] == 1) || (bn == 1 && b[0] == 1)) {
+    g[0] = 1;
+    return 1;
+  }
   if (an <= 2 && bn <= 2)
     return gcd_short(g, an == 2 ? a[1] : 0, a[0], bn == 2 ? b[1] : 0, b[0]);
   // One single limb v against a longer value u: gcd(u, v) is gcd(u mod v',

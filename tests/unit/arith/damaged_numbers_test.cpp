@@ -79,5 +79,20 @@ TEST_F(DamagedNumbers, DivisionKernelTakesAZeroMagnitudeAsZero) {
   }
 }
 
+// // on short integers takes a way of its own only for Numbers in normal
+// form: a divisor with a nonzero header over a zero word goes the general
+// way, whose result keeps that divisor as the denominator.
+TEST_F(DamagedNumbers, RationalDivisionOfAZeroMagnitudeAsTheGeneralWay) {
+  tv::arith::calc_reset();
+  put(tv::arith::push(), Z(1));
+  Addr r = tv::arith::push();
+  tv::wr16(r, 1);
+  tv::wr16(r + 2, 0);
+  tv::arith::op_rdiv();
+  Addr t = tv::arith::top_addr();
+  const uint16_t want[] = {tv::arith::kRational | 4, 1, 1, 1, 0};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(tv::rd16(t + 2 * uint32_t(i)), want[i]) << i;
+}
+
 }  // namespace
 }  // namespace tvtest

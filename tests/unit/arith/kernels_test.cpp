@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "arith/kernels.h"
+#include "arith/limbs.h"
 #include "arith/mpn.h"
 
 #include "arith/num_support.h"
@@ -809,6 +810,29 @@ TEST_F(Kernels, GcdShortNumbersAgainstGmp) {
         EXPECT_EQ(get(y).str(), b.str());
         EXPECT_EQ(get(rem_slot()).str(), "12345");
       }
+}
+
+// Loading and storing magnitudes of every length from 1 to 70 words at
+// even and odd word offsets: the words come back as they were, and the
+// words around the stored run keep their values.
+TEST_F(Kernels, LoadAndStoreWordRuns) {
+  static mpn::limb x[32], y[32];
+  for (int words = 1; words <= 70; ++words)
+    for (int offset = 0; offset < 4; ++offset) {
+      Addr p = A + 2 * uint32_t(offset);
+      for (int i = 0; i < words + 8; ++i) tv::wr16(p + 2 * uint32_t(i), uint16_t(0xA000 + i));
+      for (int i = 0; i < 32; ++i) x[i] = rng.g();
+      int nl = (words + 3) / 4;
+      x[nl - 1] |= mpn::limb(1) << (16 * ((words - 1) % 4));  // top word nonzero
+      if (words % 4) x[nl - 1] &= (mpn::limb(1) << (16 * (words % 4))) - 1;
+      tv::arith::detail::store_words(p + 2, x, words);
+      EXPECT_EQ(tv::rd16(p), 0xA000) << words;
+      for (int i = words + 1; i < words + 8; ++i) EXPECT_EQ(tv::rd16(p + 2 * uint32_t(i)), 0xA000 + i) << words;
+      for (int i = 0; i < 32; ++i) y[i] = ~mpn::limb(0);
+      int n = tv::arith::detail::load_words(p + 2, words, y);
+      ASSERT_EQ(n, nl) << words;
+      for (int i = 0; i < nl; ++i) ASSERT_EQ(y[i], x[i]) << words << " " << i;
+    }
 }
 
 // Allocation counters for GMP's memory functions.
