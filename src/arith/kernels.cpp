@@ -357,10 +357,108 @@ void k_rdiv(Addr dst, Addr divisor) {
   wr16(rem_slot(), 0);
 }
 
+namespace {
+
+// |b|^E for an integer b (magnitude in g_b, bn limbs, nonzero) and the
+// exponent words e[0 .. n) (E >= 1). An integer power is exact, so any way
+// of computing it gives the result of the left-to-right steps; and because
+// every step's value divides the final one, a step exceeds the length limit
+// exactly when the final power does. So the limit is checked on the final
+// length, and the work is: the base's factor 2^t taken out (b = o 2^t, the
+// power is o^E shifted up by t E bits: 2^E is a single shift), the odd part
+// powered left to right between two buffers (GMP's squaring and products,
+// no copies), and one shift at the end. Returns the limb count in *out.
+int integer_power(limb*& out, int bn, const uint16_t* e, int n) {
+  // E beyond 540 * 16 bits: any base of 2 or more is too large.
+  uint64_t E = 0;
+  for (int i = n - 1; i >= 0; --i) {
+    if (E > kMaxWords * 16) break;
+    E = (E << 16) | e[i];
+  }
+  if (E == 0 || (bn == 1 && g_b[0] == 1)) {
+    g_b[0] = 1;
+    out = g_b;
+    return 1;
+  }
+  if (E > uint64_t(kMaxWords) * 16) raise(Err::TooLarge);
+  // b = o 2^t
+  int tz = 0;
+  while (g_b[tz / 64] == 0) tz += 64;
+  tz += __builtin_ctzll(g_b[tz / 64]);
+  if (tz) {
+    int lw = tz / 64;
+    mpn::copy(g_b, g_b + lw, bn - lw);
+    bn -= lw;
+    if (tz % 64) mpn::rshift(g_b, g_b, bn, unsigned(tz % 64));
+    bn = mpn::normalize(g_b, bn);
+  }
+  const uint64_t shift = uint64_t(tz) * E;
+  if (shift > uint64_t(kMaxWords) * 16) raise(Err::TooLarge);
+  // o^E in x, alternating with y.
+  limb* x = g_a;
+  limb* y = g_r;
+  int xn = bn;
+  mpn::copy(x, g_b, bn);
+  if (!(bn == 1 && g_b[0] == 1)) {
+    constexpr int kTop = (kMaxWords + 3) / 4;  // limbs of the longest Number
+    for (int bit = 62 - __builtin_clzll(E); bit >= 0; --bit) {
+      if (xn > kTop) raise(Err::TooLarge);
+      mpn::sqr(y, x, xn);
+      xn = 2 * xn - (y[2 * xn - 1] == 0);
+      std::swap(x, y);
+      if ((E >> bit) & 1) {
+        if (xn > kTop) raise(Err::TooLarge);
+        if (bn == 1) {
+          limb c = mpn::mul_1(x, x, xn, g_b[0]);
+          if (c) x[xn++] = c;
+        } else {
+          mpn::mul(y, x, xn, g_b, bn);
+          xn = mpn::normalize(y, xn + bn);
+          std::swap(x, y);
+        }
+      }
+    }
+  }
+  // The final length, then the shift by t E bits.
+  int bits = 64 * (xn - 1) + (64 - __builtin_clzll(x[xn - 1]));
+  if (uint64_t(bits) + shift > uint64_t(kMaxWords) * 16) raise(Err::TooLarge);
+  if (shift) {
+    int lw = int(shift / 64), sb = int(shift % 64);
+    limb* r = x == g_a ? g_r : g_a;
+    mpn::zero(r, lw);
+    if (sb) {
+      limb c = mpn::lshift(r + lw, x, xn, unsigned(sb));
+      xn += lw;
+      if (c) r[xn++] = c;
+    } else {
+      mpn::copy(r + lw, x, xn);
+      xn += lw;
+    }
+    x = r;
+  }
+  out = x;
+  return xn;
+}
+
+}  // namespace
+
 void k_pow(Addr dst, const uint16_t* e, int n) {
   uint16_t h = hdr(dst);
   if (h == 0) return;
   const bool real = is_real(h);
+  if (!real) {
+    int bn = detail::load(dst, g_b);
+    if (bn == 0) {
+      // A zero magnitude under a nonzero header (poked, not computed) is zero.
+      wr16(dst, 0);
+      return;
+    }
+    limb* r;
+    int rn = integer_power(r, bn, e, n);
+    bool odd = (e[0] & 1) != 0;
+    detail::store(dst, r, rn, uint16_t(kInt | (odd ? (h & kSign) : 0)));
+    return;
+  }
   const int p = g_set.point;
   // base in g_b, running power in g_a, products through g_r.
   int bn = detail::load(dst, g_b);

@@ -623,6 +623,47 @@ TEST_F(Kernels, PowerAgainstGmp) {
   EXPECT_EQ(error_of([&] { k_pow(A, e3, 2); }), Err::TooLarge);
 }
 
+TEST_F(Kernels, IntegerPowerOfEvenBasesAndAtTheLimit) {
+  // Bases with a factor 2^t (the odd part powered, then shifted), powers of
+  // two, and exponents around the 540-word limit, against mpz.
+  auto check = [&](const Z& a, unsigned n) {
+    Z want;
+    mpz_pow_ui(want.v, a.v, n);
+    put(A, a);
+    auto e = error_of([&] { k_pow(A, uint16_t(n)); });
+    if (want.words() > 540) {
+      EXPECT_EQ(e, Err::TooLarge) << a.str() << "^" << n;
+      return;
+    }
+    ASSERT_FALSE(e) << a.str() << "^" << n;
+    EXPECT_EQ(get(A).str(), want.str()) << a.str() << "^" << n;
+    EXPECT_TRUE(normalised(A));
+  };
+  for (long b : {2L, -2L, 4L, 6L, -12L, 1024L, 65536L, 3L << 20, -(5L << 40)})
+    for (unsigned n : {1u, 2u, 3u, 7u, 63u, 64u, 65u, 100u, 1000u})
+      check(Z(b), n);
+  // 2^8639 is the largest power of two that fits, 3^5450 about the largest power of 3.
+  for (unsigned n : {8638u, 8639u, 8640u, 8641u, 65535u}) check(Z(2), n);
+  for (unsigned n : {5449u, 5450u, 5451u, 5452u}) check(Z(3), n);
+  for (unsigned n : {5449u, 5450u, 5451u, 5452u}) check(Z(-3), n);
+  for (unsigned n : {4319u, 4320u}) check(Z(4), n);
+  // Multi-word even bases, some with whole zero limbs at the bottom.
+  for (int l : {2, 5, 9, 20})
+    for (int t : {1, 16, 64, 65, 130})
+      for (unsigned n : {2u, 3u, 5u, 11u}) {
+        Z a = rng.of_words(l, (t & 1) != 0);
+        mpz_mul_2exp(a.v, a.v, mp_bitcnt_t(t));
+        check(a, n);
+      }
+  // A huge exponent on 2 or more is too large; on 1 and -1 it is 1 or -1.
+  const uint16_t big[] = {1, 0, 0, 7};
+  put(A, Z(2));
+  EXPECT_EQ(error_of([&] { k_pow(A, big, 4); }), Err::TooLarge);
+  put(A, Z(-1));
+  k_pow(A, big, 4);
+  EXPECT_EQ(get(A).str(), "-1");
+}
+
 TEST_F(Kernels, PowerOfRealTruncatesEveryStep) {
   // Simulate the left-to-right method with truncation after each product.
   for (unsigned n : {3u, 5u, 6u, 13u}) {
