@@ -302,10 +302,17 @@ void rdiv_small(Addr L, uint16_t ha, Addr Rt, uint16_t hb) {
     put_small_int(g_mem + L, a, neg, wa);
     return;
   }
+  // The numerator and the denominator with whole 64-bit payload words (the
+  // entry has room beyond the Number): reading back the bytes after each
+  // part to keep them would wait on the store just made.
   int wb = words_of(b);
-  put_small_int(g_mem + L + 2, a, neg, wa);
-  put_small_int(g_mem + L + 4 + 2 * wa, b, false, wb);
-  wr16(L, uint16_t(kRational | (2 + wa + wb)));
+  uint8_t* p = g_mem + L;
+  uint16_t hn = uint16_t(wa | (neg ? kSign : 0)), hd = uint16_t(wb), hq = uint16_t(kRational | (2 + wa + wb));
+  std::memcpy(p + 2, &hn, 2);
+  std::memcpy(p + 4, &a, 8);
+  std::memcpy(p + 4 + 2 * wa, &hd, 2);
+  std::memcpy(p + 6 + 2 * wa, &b, 8);
+  std::memcpy(p, &hq, 2);
 }
 
 // I // I, Q // I, I // Q, Q // Q.
