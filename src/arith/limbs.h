@@ -43,6 +43,33 @@ inline void copy_bytes(uint8_t* d, const uint8_t* s, size_t n) {
   }
 }
 
+// The general parts of load_words and store_words below, out of line so
+// that their short paths stay inline.
+[[gnu::noinline]] inline int load_words_long(Addr p, int words, limb* out) {
+  int nl = (words + 3) / 4;
+  out[nl - 1] = 0;
+  if (p + 2u * uint32_t(words) <= kMemBytes) {
+    copy_bytes(reinterpret_cast<uint8_t*>(out), g_mem + p, size_t(words) * 2);
+  } else {
+    for (int i = 0; i < words; ++i) {
+      uint16_t w = rd16(p + 2u * uint32_t(i));
+      std::memcpy(reinterpret_cast<uint8_t*>(out) + 2 * i, &w, 2);
+    }
+  }
+  return mpn::normalize(out, nl);
+}
+[[gnu::noinline]] inline void store_words_long(Addr p, const limb* x, int words) {
+  if (p + 2u * uint32_t(words) <= kMemBytes) {
+    copy_bytes(g_mem + p, reinterpret_cast<const uint8_t*>(x), size_t(words) * 2);
+  } else {
+    for (int i = 0; i < words; ++i) {
+      uint16_t w;
+      std::memcpy(&w, reinterpret_cast<const uint8_t*>(x) + 2 * i, 2);
+      wr16(p + 2u * uint32_t(i), w);
+    }
+  }
+}
+
 // Reads `words` 16-bit words starting at address p into limbs; returns the
 // normalised limb count.
 inline int load_words(Addr p, int words, limb* out) {
@@ -62,16 +89,7 @@ inline int load_words(Addr p, int words, limb* out) {
     out[1] &= kWordsMask[words - 4];
     return out[1] ? 2 : out[0] != 0;
   }
-  out[nl - 1] = 0;
-  if (p + 2u * uint32_t(words) <= kMemBytes) {
-    copy_bytes(reinterpret_cast<uint8_t*>(out), g_mem + p, size_t(words) * 2);
-  } else {
-    for (int i = 0; i < words; ++i) {
-      uint16_t w = rd16(p + 2u * uint32_t(i));
-      std::memcpy(reinterpret_cast<uint8_t*>(out) + 2 * i, &w, 2);
-    }
-  }
-  return mpn::normalize(out, nl);
+  return load_words_long(p, words, out);
 }
 
 // The magnitude of the Number at a.
@@ -100,15 +118,7 @@ inline void store_words(Addr p, const limb* x, int words) {
     std::memcpy(g_mem + p + 8 * top, &m, 8);
     return;
   }
-  if (p + 2u * uint32_t(words) <= kMemBytes) {
-    copy_bytes(g_mem + p, reinterpret_cast<const uint8_t*>(x), size_t(words) * 2);
-  } else {
-    for (int i = 0; i < words; ++i) {
-      uint16_t w;
-      std::memcpy(&w, reinterpret_cast<const uint8_t*>(x) + 2 * i, 2);
-      wr16(p + 2u * uint32_t(i), w);
-    }
-  }
+  store_words_long(p, x, words);
 }
 
 // Stores the magnitude x (n limbs, normalised or not) as a Number with the
