@@ -124,7 +124,7 @@ inline void store_words(Addr p, const limb* x, int words) {
 // Stores the magnitude x (n limbs, normalised or not) as a Number with the
 // header bits `bits` (type and sign); zero becomes header 0. Returns the
 // word length. The caller has checked the length limit.
-inline int store(Addr a, const limb* x, int n, uint16_t bits) {
+[[gnu::always_inline]] inline int store(Addr a, const limb* x, int n, uint16_t bits) {
   n = mpn::normalize(x, n);
   int w = words_of(x, n);
   if (w == 0) {
