@@ -115,10 +115,10 @@ void add_signed(Addr dst, Addr src, bool invert) {
     detail::store(dst, r, 3, uint16_t((hd & kReal) | s));
     return;
   }
-  // A destination of more than two limbs and a source of one: the low limb
-  // changes in place when nothing carries or borrows out of it, and the
-  // header and the top word stay.
-  if (ls <= 4 && (dst & kMemMask) + 10u <= kMemBytes) {
+  // A destination of more than two limbs in normal form and a source of
+  // one: the low limb changes in place when nothing carries or borrows out
+  // of it, and the header and the top word stay.
+  if (ls <= 4 && (dst & kMemMask) + 2u * uint32_t(ld) + 2u <= kMemBytes && rd16(dst + 2u * uint32_t(ld)) != 0) {
     limb b = 0;
     detail::load_words(src + 2, ls, &b);
     uint8_t* p = g_mem + (dst & kMemMask) + 2;
