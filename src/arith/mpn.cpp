@@ -444,9 +444,12 @@ shift:
     g[1] = a0 << (k - 64);
     return 2;
   }
+  // (g has room for two limbs only when an operand has two.)
+  limb hi = k ? (a1 << k) | (a0 >> (64 - k)) : a1;
   g[0] = a0 << k;
-  g[1] = k ? (a1 << k) | (a0 >> (64 - k)) : a1;
-  return g[1] ? 2 : 1;
+  if (hi == 0) return 1;
+  g[1] = hi;
+  return 2;
 }
 
 }  // namespace

@@ -808,10 +808,12 @@ TEST_F(Kernels, LimbGcdShortOperandsAgainstGmp) {
         Z want;
         mpz_gcd(want.v, a.v, b.v);
         for (int order = 0; order < 2; ++order) {
-          int gn = order ? mpn::gcd(g, y, bn, x, an) : mpn::gcd(g, x, an, y, bn);
-          ASSERT_TRUE(gn == 0 || g[gn - 1] != 0) << ba << " " << bb << " " << round;
+          // Exactly the room the gcd may take (the sanitizer build checks it).
+          std::vector<mpn::limb> gv(size_t(std::max({an, bn, 1})));
+          int gn = order ? mpn::gcd(gv.data(), y, bn, x, an) : mpn::gcd(gv.data(), x, an, y, bn);
+          ASSERT_TRUE(gn == 0 || gv[size_t(gn) - 1] != 0) << ba << " " << bb << " " << round;
           Z got;
-          if (gn) mpz_import(got.v, size_t(gn), -1, sizeof(mpn::limb), 0, 0, g);
+          if (gn) mpz_import(got.v, size_t(gn), -1, sizeof(mpn::limb), 0, 0, gv.data());
           ASSERT_EQ(got.str(), want.str()) << ba << " " << bb << " " << round << " " << order;
         }
       }
