@@ -47,10 +47,22 @@ inline void copy_bytes(uint8_t* d, const uint8_t* s, size_t n) {
 // that their short paths stay inline.
 [[gnu::noinline]] inline int load_words_long(Addr p, int words, limb* out) {
   int nl = (words + 3) / 4;
-  out[nl - 1] = 0;
   if (p + 2u * uint32_t(words) <= kMemBytes) {
-    copy_bytes(reinterpret_cast<uint8_t*>(out), g_mem + p, size_t(words) * 2);
+    // The whole limbs, then the top limb with one 8-byte store of its
+    // masked words (g_mem has room to read 8 bytes from any address below
+    // its end): the top limb is the first one read (by the length test
+    // here and by GMP's remainders, which run from the top), and a load
+    // of a limb pieced together from several stores waits until they
+    // reach the cache.
+    size_t full = size_t(nl - 1) * 8;
+    if (full) copy_bytes(reinterpret_cast<uint8_t*>(out), g_mem + p, full);
+    limb top;
+    std::memcpy(&top, g_mem + p + full, 8);
+    top &= kWordsMask[words - 4 * (nl - 1)];
+    out[nl - 1] = top;
+    return top ? nl : mpn::normalize(out, nl - 1);
   } else {
+    out[nl - 1] = 0;
     for (int i = 0; i < words; ++i) {
       uint16_t w = rd16(p + 2u * uint32_t(i));
       std::memcpy(reinterpret_cast<uint8_t*>(out) + 2 * i, &w, 2);

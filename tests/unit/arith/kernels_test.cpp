@@ -857,7 +857,8 @@ TEST_F(Kernels, GcdShortNumbersAgainstGmp) {
 
 // Loading and storing magnitudes of every length from 1 to 70 words at
 // even and odd word offsets: the words come back as they were, and the
-// words around the stored run keep their values.
+// words around the stored run keep their values; loads of runs at the top
+// of memory and of runs with zero top words.
 TEST_F(Kernels, LoadAndStoreWordRuns) {
   static mpn::limb x[32], y[32];
   for (int words = 1; words <= 70; ++words)
@@ -876,6 +877,25 @@ TEST_F(Kernels, LoadAndStoreWordRuns) {
       ASSERT_EQ(n, nl) << words;
       for (int i = 0; i < nl; ++i) ASSERT_EQ(y[i], x[i]) << words << " " << i;
     }
+  // Runs that end at the top of memory, and runs with zero top words.
+  for (int words = 1; words <= 40; ++words) {
+    Addr p = tv::kMemBytes - 2 * uint32_t(words);
+    for (int i = 0; i < words; ++i) tv::wr16(p + 2 * uint32_t(i), uint16_t(0x100 + i));
+    for (int i = 0; i < 32; ++i) y[i] = ~mpn::limb(0);
+    int n = tv::arith::detail::load_words(p, words, y);
+    ASSERT_EQ(n, (words + 3) / 4) << words;
+    for (int i = 0; i < words; ++i) ASSERT_EQ(uint16_t(y[i / 4] >> (16 * (i % 4))), 0x100 + i) << words;
+    if (words % 4) {
+      ASSERT_EQ(y[n - 1] >> (16 * (words % 4)), 0u) << words;
+    }
+    tv::wr16(p + 2 * uint32_t(words - 1), 0);  // a zero top word
+    if (words > 4) tv::wr16(p + 2 * uint32_t(words - 2), 0);
+    n = tv::arith::detail::load_words(A + 2, 0, y);
+    EXPECT_EQ(n, 0);
+    n = tv::arith::detail::load_words(p, words, y);
+    int want = words == 1 ? 0 : words <= 4 ? 1 : (words - 2 + 3) / 4;
+    EXPECT_EQ(n, want) << words;
+  }
 }
 
 // Allocation counters for GMP's memory functions.
