@@ -6,6 +6,7 @@
 #include "arith/mpn.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace tv::arith::mpn {
@@ -298,9 +299,28 @@ namespace {
 // loops take about half the time (two 100-bit operands: 75 ns against 145
 // for GMP's gcd and its entry).
 
+// gcd(2i + 1, 2j + 1) for i, j below 64: the last steps of the loop below
+// for operands below 128 in one load (about a third of the steps of two
+// 11-bit operands, the size of the gcds in sums of small fractions).
+constexpr auto kOddGcd = [] {
+  std::array<std::array<uint8_t, 64>, 64> t{};
+  for (unsigned i = 0; i < 64; ++i)
+    for (unsigned j = 0; j < 64; ++j) {
+      unsigned a = 2 * i + 1, b = 2 * j + 1;
+      while (b) {
+        unsigned r = a % b;
+        a = b;
+        b = r;
+      }
+      t[i][j] = uint8_t(a);
+    }
+  return t;
+}();
+
 // gcd of two odd nonzero limbs.
 inline limb gcd_odd_11(limb a, limb b) {
   for (;;) {
+    if ((a | b) < 128) return kOddGcd[a >> 1][b >> 1];
     limb d = b - a;
     if (d == 0) return a;
     int z = __builtin_ctzll(d);

@@ -2,6 +2,7 @@
 // the exact length boundaries, and the sign and truncation rules.
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -817,6 +818,14 @@ TEST_F(Kernels, LimbGcdShortOperandsAgainstGmp) {
           ASSERT_EQ(got.str(), want.str()) << ba << " " << bb << " " << round << " " << order;
         }
       }
+  // Every pair below 300 (the last binary steps below 128 are a table).
+  for (mpn::limb a = 0; a < 300; ++a)
+    for (mpn::limb b = 0; b < 300; ++b) {
+      x[0] = a;
+      y[0] = b;
+      int gn = mpn::gcd(g, x, a ? 1 : 0, y, b ? 1 : 0);
+      ASSERT_EQ(gn ? g[0] : 0, std::gcd(a, b)) << a << " " << b;
+    }
   // Operands given with high zero limbs.
   x[0] = 12;
   x[1] = 0;
