@@ -474,6 +474,59 @@ shift:
 
 }  // namespace
 
+SmallModulus small_modulus(limb d) {
+  SmallModulus m;
+  m.d = d;
+  limb t = (limb(1) << 32) % d;
+  m.c[0] = (t * t) % d;
+  m.c[1] = (m.c[0] * m.c[0]) % d;
+  m.c[2] = (m.c[0] * m.c[1]) % d;
+  m.c[3] = (m.c[1] * m.c[1]) % d;
+  m.c[4] = (m.c[1] * m.c[2]) % d;
+  return m;
+}
+
+limb mod_small(const limb* x, int n, const SmallModulus& m) {
+  // s = sum of x[i] B^i modulo d, kept as a 128-bit value congruent to it:
+  // four limbs at a time, s <- x[j] + x[j+1] c1 + x[j+2] c2 + x[j+3] c3 +
+  // lo(s) c4 + hi(s) c5 with ck = B^k mod d below 2^32, so that every
+  // product is below 2^96 and s stays below 2^99 (hi(s) below 2^35).
+  const limb c1 = m.c[0], c2 = m.c[1], c3 = m.c[2], c4 = m.c[3], c5 = m.c[4];
+  int i = n;
+  dlimb s = 0;
+  for (int r = n % 4; r > 0; --r) {
+    --i;
+    s = dlimb(limb(s)) * c1 + dlimb(limb(s >> 64)) * c2 + x[i];
+  }
+  for (; i >= 4; i -= 4)
+    s = dlimb(x[i - 4]) + dlimb(x[i - 3]) * c1 + dlimb(x[i - 2]) * c2 + dlimb(x[i - 1]) * c3 +
+        dlimb(limb(s)) * c4 + dlimb(limb(s >> 64)) * c5;
+  // hi B + lo = (hi mod d) c1 + lo (mod d)
+  const limb d = m.d;
+  limb r = ((limb(s >> 64) % d) * c1) % d + limb(s) % d;
+  return r >= d ? r - d : r;
+}
+
+limb gcd_1(const limb* u, int un, limb v, const SmallModulus* m) {
+  un = normalize(u, un);
+  if (un == 0) return v;
+  // gcd(u, v) = gcd(u mod v', v') 2^k for the odd part v' of v and the
+  // common power of two 2^k.
+  int zv = __builtin_ctzll(v);
+  int k = u[0] ? std::min(zv, __builtin_ctzll(u[0])) : zv;
+  v >>= zv;
+  if (v == 1) return limb(1) << k;
+  limb r;
+  if (m)
+    r = mod_small(u, un, *m) % v;
+  else if (un <= 2)
+    r = limb(((dlimb(un == 2 ? u[1] : 0) << 64) | u[0]) % v);
+  else
+    r = mpn_mod_1(u, un, v);
+  if (r) v = gcd_odd_11(r >> __builtin_ctzll(r), v);
+  return v << k;  // a divisor of the one-limb operand
+}
+
 int gcd(limb* g, const limb* a, int an, const limb* b, int bn) {
   an = normalize(a, an);
   bn = normalize(b, bn);
@@ -491,19 +544,8 @@ int gcd(limb* g, const limb* a, int an, const limb* b, int bn) {
   }
   if (an <= 2 && bn <= 2)
     return gcd_short(g, an == 2 ? a[1] : 0, a[0], bn == 2 ? b[1] : 0, b[0]);
-  // One single limb v against a longer value u: gcd(u, v) is gcd(u mod v',
-  // v') for the odd part v' of v, times the common power of two, with the
-  // binary loop above after GMP's remainder.
   if (an == 1 || bn == 1) {
-    const limb* u = an == 1 ? b : a;
-    const int un = an == 1 ? bn : an;
-    limb v = an == 1 ? a[0] : b[0];
-    int zv = __builtin_ctzll(v);
-    int k = u[0] ? std::min(zv, __builtin_ctzll(u[0])) : zv;
-    v >>= zv;
-    limb r = v == 1 ? 0 : mpn_mod_1(u, un, v);
-    if (r) v = gcd_odd_11(r >> __builtin_ctzll(r), v);
-    g[0] = v << k;  // a divisor of the one-limb operand: fits one limb
+    g[0] = an == 1 ? gcd_1(b, bn, a[0]) : gcd_1(a, an, b[0]);
     return 1;
   }
   // GMP's gcd wants an odd operand: the common power of two is taken out

@@ -135,6 +135,25 @@ bool all_ones(const limb* d, int dn);
 // normalised length.
 int gcd(limb* g, const limb* a, int an, const limb* b, int bn);
 
+// Remainders by an odd d, 3 <= d < 2^32, for several values: the powers
+// B, B^2, .. B^5 of B = 2^64 modulo d, computed once. GMP's remainder by one
+// limb computes its own constants on every call, which costs as much as the
+// remainder itself for the lengths of the denominators of sums of small
+// fractions; with the constants kept for two remainders by the same d (or
+// by divisors of it) the pair takes about two thirds of the time.
+struct SmallModulus {
+  limb d;
+  limb c[5];
+};
+SmallModulus small_modulus(limb d);
+// x mod d for x of n >= 0 limbs.
+limb mod_small(const limb* x, int n, const SmallModulus& m);
+
+// gcd(u, v) for u of un >= 0 limbs and a nonzero one-limb v. When m is
+// given, it is the small modulus of an odd multiple of v's odd part and
+// gives the remainder of u.
+limb gcd_1(const limb* u, int un, limb v, const SmallModulus* m = nullptr);
+
 // y = floor(sqrt(x)) for a value x of n limbs (normalised or not, n at most
 // 2 kMaxLimbs); y needs (n + 1) / 2 limbs. Returns y's normalised length.
 int sqrt_floor(limb* y, const limb* x, int n);

@@ -181,7 +181,22 @@ void add_two_rationals(Addr L, Addr Rt) {
   bool sa = (hdr(a) & kSign) != 0, sc = (hdr(c) & kSign) != 0;
   Limbs A{q_a, detail::load(a, q_a)}, B{q_b, detail::load(b, q_b)};
   Limbs C{q_c, detail::load(c, q_c)}, D{q_d, detail::load(d, q_d)};
-  Limbs G{q_g, mpn::gcd(q_g, B.p, B.n, D.p, D.n)};
+  // A one-limb denominator d whose odd part is below 2^32 (a long fraction
+  // plus a short one): the constants for remainders by the odd part of d
+  // serve both gcds, the second being by a divisor of d.
+  mpn::SmallModulus M;
+  const mpn::SmallModulus* m = nullptr;
+  Limbs G{q_g, 1};
+  if (D.n == 1 && B.n >= 3) {
+    limb v = D.p[0] >> __builtin_ctzll(D.p[0]);
+    if (v >= 3 && v < (limb(1) << 32)) {
+      M = mpn::small_modulus(v);
+      m = &M;
+    }
+    q_g[0] = mpn::gcd_1(B.p, B.n, D.p[0], m);
+  } else {
+    G.n = mpn::gcd(q_g, B.p, B.n, D.p, D.n);
+  }
   detail::store(work1(), G.p, G.n, 0);
   bool neg;
   if (is_one_limbs(G.p, G.n)) {
@@ -198,7 +213,11 @@ void add_two_rationals(Addr L, Addr Rt) {
   Limbs T = product(q_t, A, D1);
   Limbs U = product(q_u, C, B1);
   Limbs N{q_n, signed_sum(q_n, neg, T.p, T.n, sa, U.p, U.n, sc)};
-  Limbs H{q_h, mpn::gcd(q_h, N.p, N.n, G.p, G.n)};
+  Limbs H{q_h, 1};
+  if (m)
+    q_h[0] = mpn::gcd_1(N.p, N.n, G.p[0], m);
+  else
+    H.n = mpn::gcd(q_h, N.p, N.n, G.p, G.n);
   detail::store(work1(), H.p, H.n, 0);
   if (!is_one_limbs(H.p, H.n)) {
     N = exact_quotient(q_t, N, H);

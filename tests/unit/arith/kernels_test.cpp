@@ -836,6 +836,35 @@ TEST_F(Kernels, LimbGcdShortOperandsAgainstGmp) {
   EXPECT_EQ(g[0], 6u);
 }
 
+// Remainders with the kept constants of a small odd modulus, and gcds of
+// a long value and one limb with them, against GMP: moduli from 3 to
+// 2^32 - 1, values of 0 to 60 limbs, all ones among them (the largest
+// partial sums).
+TEST_F(Kernels, SmallModulusRemaindersAgainstGmp) {
+  static mpn::limb x[64];
+  std::vector<mpn::limb> moduli = {3, 5, 7, 65535, 65537, 1999, 0xFFFFFFFFull, 0xFFFFFFFDull, 0x80000001ull};
+  for (int i = 0; i < 30; ++i) moduli.push_back((rng.g() >> (32 + rng.g() % 30)) | 1);
+  for (mpn::limb d : moduli) {
+    if (d < 3) continue;
+    mpn::SmallModulus m = mpn::small_modulus(d);
+    for (int n = 0; n <= 60; ++n)
+      for (int kind = 0; kind < 3; ++kind) {
+        for (int i = 0; i < n; ++i) x[i] = kind == 0 ? rng.g() : kind == 1 ? ~mpn::limb(0) : rng.g() >> (rng.g() % 64);
+        mpn::limb want = n ? mpn_mod_1(x, n, d) : 0;
+        ASSERT_EQ(mpn::mod_small(x, n, m), want) << d << " " << n << " " << kind;
+        // gcd with a divisor of d (and that divisor times a power of two)
+        for (mpn::limb v : {d, d / std::gcd(d, mpn::limb(15)), d << (rng.g() % 20)}) {
+          Z xz, want_g;
+          if (n) mpz_import(xz.v, size_t(n), -1, 8, 0, 0, x);
+          mpz_gcd_ui(want_g.v, xz.v, v);
+          if (n == 0) mpz_set_ui(want_g.v, v);
+          ASSERT_EQ(mpn::gcd_1(x, n, v, &m), mpz_get_ui(want_g.v)) << d << " " << n << " " << v;
+          ASSERT_EQ(mpn::gcd_1(x, n, v), mpz_get_ui(want_g.v)) << d << " " << n << " " << v;
+        }
+      }
+  }
+}
+
 // k_gcd on integers of one to nine words (either side of the one- and
 // two-limb paths), both signs and zero, reads the magnitudes and leaves the
 // operands and the remainder slot as they were.
