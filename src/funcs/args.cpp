@@ -16,9 +16,6 @@ using arith::Addr;
 // ---------------------------------------------------------------------------
 // Argument helpers.
 
-void arg() { arith::eval(); }
-void arg_last() { arith::eval_paren(); }
-
 void expect_comma() {
   if (ds8(tp) != tok::Comma) raise(Err::Syntax);
   ++tp;

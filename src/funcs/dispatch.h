@@ -14,6 +14,7 @@
 #include <cstdint>
 
 #include "arith/arith.h"
+#include "arith/eval.h"
 
 namespace tv::funcs {
 
@@ -25,9 +26,9 @@ void call_second();  // 0xB2 family
 // Argument helpers.
 
 // One expression, not consumed past its end (typically "," or ")").
-void arg();
+inline void arg() { arith::eval(); }
 // One expression closed by ")", which is consumed.
-void arg_last();
+inline void arg_last() { arith::eval_paren(); }
 // "," or the syntax error; steps past it.
 void expect_comma();
 // arg, ",", arg_last: the first value below the top, the second on top.

@@ -11,6 +11,7 @@
 #include "arith/limbs.h"
 #include "arith/poly.h"
 #include "funcs/constants.h"
+#include "funcs/trial32.h"
 #include "core/error.h"
 
 namespace tv::funcs {
@@ -24,14 +25,10 @@ namespace {
 constexpr int kL = detail::kLimbs + 8;
 
 // ---------------------------------------------------------------------------
-// The first prime table with the reciprocals that turn division by a table
-// prime into a multiplication: for n below 2^32, q = (n M) >> 64 is n / p
-// and n is divisible by p exactly when the low half of n M is below M.
+// The first prime table as host integers, for the sieve of nxtprm(.
 
 struct Small {
   uint32_t p[kFirstTableCount + 2];
-  uint64_t m[kFirstTableCount + 2];
-  uint64_t sq[kFirstTableCount + 2];  // p * p: n < p * p exactly when n / p < p
   int n = 0;
 };
 Small g_small;  // cache, rebuilt on demand (not interpreter state)
@@ -42,18 +39,12 @@ const Small& small_primes() {
     for (int i = 1; i <= kFirstTableCount; ++i) {
       uint16_t p = first_table(i);
       if (p == 0) break;
-      g_small.p[n] = p;
-      g_small.m[n] = ~uint64_t(0) / p + 1;
-      g_small.sq[n] = uint64_t(p) * p;
-      ++n;
+      g_small.p[n++] = p;
     }
     g_small.n = n;
   }
   return g_small;
 }
-
-inline uint32_t quot(uint32_t n, uint64_t m) { return uint32_t((dlimb(m) * n) >> 64); }
-inline bool divides(uint32_t n, uint64_t m) { return m * n < m; }
 
 // ---------------------------------------------------------------------------
 // Reading arguments.
@@ -66,7 +57,7 @@ void need_int(Addr a) {
 }
 
 // A non-negative integer below 2^32 from a one- or two-word integer.
-uint32_t word32(Addr a) {
+inline uint32_t word32(Addr a) {
   uint16_t h = hdr(a);
   uint32_t v = rd16(a + 2);
   if (len_of(h) == 2) v |= uint32_t(rd16(a + 4)) << 16;
@@ -248,13 +239,15 @@ int isqrt_limbs(limb* y, const limb* x, int n) { return mpn::sqrt_floor(y, x, n)
 // ---------------------------------------------------------------------------
 // nxtprm( above 65536: a cached window of odd numbers 2(s0 + j) + 1 with
 // their primality, sieved by every table prime up to the square root of the
-// window's end.
+// window's end. The sieve marks bytes; the primes are then kept as bits, so
+// that the next prime is found with a bit scan.
 
 constexpr int kWin = 4096;
 struct Window {
   uint64_t s0 = 0;
   bool valid = false;
   uint8_t composite[kWin];
+  uint64_t prime[kWin / 64];  // bit j % 64 of word j / 64: 2(s0 + j) + 1 is prime
 };
 Window g_win;  // cache, rebuilt on demand (not interpreter state)
 
@@ -268,6 +261,11 @@ void sieve_window(uint64_t s0) {
     uint64_t j = ((p - 1) / 2 + p - s0 % p) % p;
     for (; j < uint64_t(kWin); j += p) g_win.composite[j] = 1;
   }
+  for (int w = 0; w < kWin / 64; ++w) {
+    uint64_t bits = 0;
+    for (int k = 0; k < 64; ++k) bits |= uint64_t(g_win.composite[64 * w + k] == 0) << k;
+    g_win.prime[w] = bits;
+  }
   g_win.s0 = s0;
   g_win.valid = true;
 }
@@ -279,53 +277,47 @@ uint32_t next_prime_32(uint32_t x) {
   for (;;) {
     if (2 * s + 1 >= (uint64_t(1) << 32)) return 0;
     if (!g_win.valid || s < g_win.s0 || s >= g_win.s0 + kWin) sieve_window(s - s % kWin);
-    for (uint64_t j = s - g_win.s0; j < uint64_t(kWin); ++j) {
-      if (!g_win.composite[j]) {
-        uint64_t c = 2 * (g_win.s0 + j) + 1;
-        return c >= (uint64_t(1) << 32) ? 0 : uint32_t(c);
+    uint64_t j = s - g_win.s0;
+    uint64_t bits = g_win.prime[j / 64] >> (j % 64);
+    int w = int(j / 64);
+    if (!bits) {
+      for (++w; w < kWin / 64 && !g_win.prime[w]; ++w) {
       }
+      if (w < kWin / 64) {
+        bits = g_win.prime[w];
+        j = uint64_t(w) * 64;
+      }
+    }
+    if (bits) {
+      uint64_t c = 2 * (g_win.s0 + j + uint64_t(__builtin_ctzll(bits))) + 1;
+      return c >= (uint64_t(1) << 32) ? 0 : uint32_t(c);
     }
     s = g_win.s0 + kWin;
   }
 }
 
 // ---------------------------------------------------------------------------
-// Factoring below 2^32 by trial division with the first table.
+// moeb( and eul(: integers 1 to 2^32-1, factored by funcs/trial32.
 
-struct Factor {
-  uint32_t p;
-  int k;
-};
-
-// Prime factors of n (1 to 2^32-1) in ascending order; returns the count.
-// With stop_square set, returns -1 as soon as a prime divides n twice.
-int factor32(uint32_t n, Factor* f, bool stop_square) {
-  const Small& sp = small_primes();
-  int nf = 0;
-  for (int i = 0; i < sp.n && n > 1; ++i) {
-    uint64_t m = sp.m[i];
-    uint32_t p = sp.p[i];
-    if (divides(n, m)) {
-      n = quot(n, m);
-      int k = 1;
-      while (divides(n, m)) {
-        if (stop_square) return -1;
-        n = quot(n, m);
-        ++k;
-      }
-      f[nf++] = {p, k};
-    } else if (n < sp.sq[i]) {
-      break;
-    }
-  }
-  if (n > 1) f[nf++] = {n, 1};
-  return nf;
+// The header of a positive integer of one or two words is its length.
+inline uint32_t arg32(Addr a) {
+  uint16_t h = hdr(a);
+  if (h != 1 && h != 2) raise(Err::BadParam);
+  return word32(a);
 }
 
-uint32_t arg32(Addr a) {
-  uint16_t h = hdr(a);
-  if (!is_int(h) || h == 0 || negative(h) || len_of(h) > 2) raise(Err::BadParam);
-  return word32(a);
+// Stores v (below 2^32) as an integer, as set_u32 does.
+inline void put_u32(Addr a, uint32_t v) {
+  if (v >= 0x10000) {
+    wr16(a, 2);
+    wr16(a + 2, uint16_t(v));
+    wr16(a + 4, uint16_t(v >> 16));
+  } else if (v) {
+    wr16(a, 1);
+    wr16(a + 2, uint16_t(v));
+  } else {
+    wr16(a, 0);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -566,14 +558,8 @@ void prmdiv1() {
   if (w <= 2) {
     uint32_t n = word32(a);
     if (n <= 3) return;
-    const Small& sp = small_primes();
-    for (int i = 0; i < sp.n; ++i) {
-      if (divides(n, sp.m[i])) {
-        arith::set_u32(a, sp.p[i]);
-        return;
-      }
-      if (quot(n, sp.m[i]) < sp.p[i]) return;
-    }
+    uint32_t d = trial::least_divisor32(n);
+    if (d != n) arith::set_u32(a, d);
     return;
   }
   int n = detail::load(a, g_a);
@@ -621,23 +607,12 @@ void prmdiv1() {
 
 void moeb1() {
   Addr a = top_addr();
-  uint32_t n = arg32(a);
-  Factor f[16];
-  int nf = factor32(n, f, true);
-  set_small(a, nf < 0 ? 0 : (nf & 1) ? -1 : 1);
+  set_small(a, trial::moebius32(arg32(a)));
 }
 
 void eul1() {
   Addr a = top_addr();
-  uint32_t n = arg32(a);
-  Factor f[16];
-  int nf = factor32(n, f, false);
-  uint32_t e = 1;
-  for (int i = 0; i < nf; ++i) {
-    e *= f[i].p - 1;
-    for (int k = 1; k < f[i].k; ++k) e *= f[i].p;
-  }
-  arith::set_u32(a, e);
+  put_u32(a, trial::totient32(arg32(a)));
 }
 
 void kro2() {

@@ -4,6 +4,7 @@
 #include <gmp.h>
 
 #include "funcs/nt_support.h"
+#include "funcs/trial32.h"
 
 namespace tvtest {
 namespace {
@@ -178,6 +179,28 @@ TEST_F(Oracle, PrimeTableFunctions) {
     if (x >= 4294967291ull) want = "0";
     EXPECT_EQ(r->str(), want) << x;
   }
+  // stepping from prime to prime through stretches that hold the first gap
+  // of more than 128 (an empty word of the window's bits), the gap of 336
+  // near 3842610773, the windows' edges and the last primes below 2^32
+  for (uint64_t start : {65519ull, 1356000ull, 3842600000ull, 2147483000ull, 4294960000ull}) {
+    uint64_t x = start;
+    for (int i = 0; i < 3000 && x; ++i) {
+      auto r = run(tv::funcs::nxtprm1, {Z((long)x)});
+      ASSERT_TRUE(r);
+      std::string want = x >= 65521 && x < 65537 ? "65537" : next_prime(x);
+      if (x >= 4294967291ull) want = "0";
+      ASSERT_EQ(r->str(), want) << x;
+      x = std::stoull(r->str());
+    }
+  }
+  for (uint64_t w = 8; w < 1048576; w = w * 3 + 1) {  // around window starts (every 4096 odd numbers)
+    for (int64_t d : {-3, -2, -1, 0, 1, 2}) {
+      uint64_t x = 2 * 4096 * w + d;
+      auto r = run(tv::funcs::nxtprm1, {Z((long)x)});
+      ASSERT_TRUE(r);
+      EXPECT_EQ(r->str(), next_prime(x)) << x;
+    }
+  }
   // prmdiv, moeb and eul against trial factoring with GMP; also at the
   // squares of table primes, where the trial division stops, and at the top
   // of the 32-bit range
@@ -240,6 +263,118 @@ TEST_F(Oracle, PrimeTableFunctions) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r->str(), "65521");
   }
+}
+
+// The trial division below 2^32 with each block test the processor offers
+// (the portable one always): against a sieve of the totient, the Moebius
+// function and the least prime factor up to past 2^17, and against naive
+// trial division by every integer at the edges of the paths: powers of the
+// first block's primes (several of them at once, to the fourth power and
+// beyond), the last prime of the first block and the first of the second,
+// the block where the scan narrows its bound, the last table primes, one and
+// two words and the top of the range.
+TEST_F(Oracle, TrialDivisionInEveryLaneWidth) {
+  using tv::funcs::trial::Lanes;
+  namespace trial = tv::funcs::trial;
+  constexpr uint32_t kSieve = 140000;
+  std::vector<uint32_t> phi(kSieve + 1), least(kSieve + 1, 0);
+  std::vector<int> mu(kSieve + 1, 1);
+  for (uint32_t i = 0; i <= kSieve; ++i) phi[i] = i;
+  for (uint32_t p = 2; p <= kSieve; ++p) {
+    if (least[p]) continue;
+    for (uint32_t m = p; m <= kSieve; m += p) {
+      if (!least[m]) least[m] = p;
+      phi[m] -= phi[m] / p;
+      mu[m] = -mu[m];
+    }
+    for (uint64_t m = uint64_t(p) * p; m <= kSieve; m += uint64_t(p) * p) mu[m] = 0;
+  }
+  struct Want {
+    uint32_t phi;
+    int mu;
+    uint32_t least;
+  };
+  auto naive = [](uint32_t n) {
+    uint64_t m = n, ph = 1;
+    int mo = 1;
+    uint32_t lp = n;
+    for (uint64_t p = 2; p * p <= m; ++p) {
+      if (m % p) continue;
+      if (lp == n) lp = uint32_t(p);
+      uint64_t pk = 1;
+      int k = 0;
+      while (m % p == 0) {
+        m /= p;
+        pk *= p;
+        ++k;
+      }
+      ph *= pk / p * (p - 1);
+      mo = k > 1 ? 0 : -mo;
+    }
+    if (m > 1) {
+      if (lp == n) lp = uint32_t(m);
+      ph *= m - 1;
+      mo = -mo;
+    }
+    return Want{uint32_t(ph), mo, lp};
+  };
+  // the odd table primes by their place: block b lane j is odd prime 16 b + j
+  std::vector<uint64_t> odd;
+  for (int i = 2; i <= tv::funcs::kFirstTableCount; ++i) odd.push_back(tv::funcs::first_table(i));
+  ASSERT_EQ(odd.size(), 6541u);
+  std::vector<uint64_t> edge = {1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 25, 27, 49, 81, 243, 255, 256, 257,
+                                65535, 65536, 65537, 131071, 131072, 4294967295ull, 4294967294ull,
+                                4294967293ull, 4294967291ull, 2147483647ull, 2147483648ull};
+  for (int k = 1; k < 32; ++k) edge.push_back(uint64_t(1) << k);
+  // powers and products of the first block's primes, alone and together
+  for (uint64_t p : {3, 5, 7, 53, 59, 61, 67}) {
+    for (uint64_t q = p; q < (uint64_t(1) << 32); q *= p) {
+      edge.push_back(q);
+      for (uint64_t c : {2ull, 15ull, 3 * 3 * 5 * 5ull, 3 * 3 * 3 * 3 * 7ull, 59ull * 61 * 61})
+        if (q * c < (uint64_t(1) << 32)) edge.push_back(q * c);
+    }
+  }
+  edge.push_back(3ull * 5 * 7 * 11 * 13 * 17 * 19 * 23 * 29);          // nine prime factors
+  edge.push_back(3ull * 3 * 3 * 3 * 5 * 5 * 5 * 5 * 7 * 7 * 7 * 7 * 11);  // three fourth powers
+  edge.push_back(2ull * 3 * 5 * 7 * 11 * 13 * 17 * 19 * 23);
+  // around the squares of the first primes of some blocks (the scan bounds),
+  // including the block where the bound is narrowed, and the last primes
+  for (size_t b : {1, 2, 7, 8, 15, 16, 17, 100, 408}) {
+    for (size_t i : {16 * b - 1, 16 * b, 16 * b + 1}) {
+      if (i >= odd.size()) continue;
+      uint64_t p = odd[i];
+      for (uint64_t n : {p * p - 2, p * p, p * p + 2, p * odd[i + 1 < odd.size() ? i + 1 : i], 3 * p * p, 9 * p})
+        if (n < (uint64_t(1) << 32)) edge.push_back(n);
+    }
+  }
+  edge.push_back(65519ull * 65521);
+  edge.push_back(65521ull * 65521 / 2 | 1);
+  for (int i = 0; i < 400; ++i) edge.push_back(1 + rng.g() % 4294967295ull);
+  for (int i = 0; i < 200; ++i) {  // a large prime times a small smooth part
+    uint64_t p = odd[odd.size() - 1 - rng.g() % 200], s = 1 + rng.g() % 60000;
+    if (p * s < (uint64_t(1) << 32)) edge.push_back(p * s);
+  }
+  int tried = 0;
+  for (Lanes l : {Lanes::Avx512, Lanes::Avx2, Lanes::Portable}) {
+    if (!trial::use_lanes(l)) continue;
+    ++tried;
+    for (uint32_t n = 1; n <= kSieve; ++n) {
+      ASSERT_EQ(trial::totient32(n), phi[n]) << int(l) << " " << n;
+      ASSERT_EQ(trial::moebius32(n), n == 1 ? 1 : mu[n]) << int(l) << " " << n;
+      ASSERT_EQ(trial::least_divisor32(n), n == 1 ? 1 : least[n]) << int(l) << " " << n;
+    }
+    for (uint64_t n : edge) {
+      ASSERT_LT(n, uint64_t(1) << 32);
+      Want w = naive(uint32_t(n));
+      EXPECT_EQ(trial::totient32(uint32_t(n)), w.phi) << int(l) << " " << n;
+      EXPECT_EQ(trial::moebius32(uint32_t(n)), w.mu) << int(l) << " " << n;
+      EXPECT_EQ(trial::least_divisor32(uint32_t(n)), w.least) << int(l) << " " << n;
+    }
+  }
+  EXPECT_GE(tried, 1);
+  EXPECT_TRUE(trial::use_lanes(Lanes::Portable));
+  // back to the best the processor has
+  if (!trial::use_lanes(Lanes::Avx512) && !trial::use_lanes(Lanes::Avx2)) trial::use_lanes(Lanes::Portable);
 }
 
 TEST_F(Oracle, KroneckerWhereDefined) {
