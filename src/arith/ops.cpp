@@ -219,14 +219,19 @@ void add_two_rationals(Addr L, Addr Rt) {
   else
     H.n = mpn::gcd(q_h, N.p, N.n, G.p, G.n);
   detail::store(work1(), H.p, H.n, 0);
-  if (!is_one_limbs(H.p, H.n)) {
-    N = exact_quotient(q_t, N, H);
-    if (N.n == 0) neg = false;
-    G = exact_quotient(q_u, G, H);
+  if (is_one_limbs(H.p, H.n)) {
+    // b' d' g = b d': b itself when d divides b. (The length check of the
+    // product is that of the rule's last product, the same value.)
+    Limbs E = product(q_a, B, D1);
+    put_rational(L, N.p, N.n, neg, E.p, E.n);
+    return;
   }
+  N = exact_quotient(q_t, N, H);
+  if (N.n == 0) neg = false;
+  G = exact_quotient(q_u, G, H);
   // b' d' (g / h) as b' (d' (g / h)): both partial products divide the
   // denominator, so the length check of the last one is that of every step.
-  // (q_a is free now; N and G may be in q_t and q_u.)
+  // (q_a is free now; N and G are in q_t and q_u.)
   Limbs E = product(q_a, D1, G);
   E = product(q_g == E.p ? q_a : q_g, B1, E);
   put_rational(L, N.p, N.n, neg, E.p, E.n);
