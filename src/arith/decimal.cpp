@@ -17,7 +17,7 @@ void reset_out_chars() { g_out = OutChars{}; }
 namespace {
 
 constexpr int kLimbs = arith::detail::kLimbs;
-limb g_m[kLimbs + 4], g_t[2 * kLimbs + 8], g_p[kLimbs + 4];
+limb g_m[kLimbs + 4];
 
 inline char* conv() { return reinterpret_cast<char*>(g_mem + kConvBuf); }
 
@@ -65,11 +65,7 @@ int fraction_digits(Addr a, char* out, bool& carry) {
   if (fn == 0) return 0;
   const int e = arith::g_set.school ? arith::g_set.school_digits : arith::g_set.frac_digits;
   const int groups = (e + 3) / 4;
-  int tn = mpn::pow10(g_p, 4 * groups);
-  mpn::mul(g_t, g_m, fn, g_p, tn);
-  int rn = mpn::normalize(g_t, fn + tn);
-  rn = arith::detail::shift_down_words(g_t, rn, p);
-  mpn::to_decimal_fixed(out, g_t, rn, 4 * groups);
+  mpn::fraction_to_decimal(out, g_m, fn, 16 * p, 4 * groups);
   if (std::memcmp(out + e - 4, "9999", 4) == 0) {
     int i = e - 1;
     while (i >= 0 && out[i] == '9') out[i--] = '0';

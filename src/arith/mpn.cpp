@@ -9,6 +9,10 @@
 #include <array>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace tv::arith::mpn {
 
 namespace {
@@ -38,10 +42,12 @@ int shift_down(limb* x, int n, int s) {
 
 // Decimal conversion. GMP's mpn_get_str and mpn_set_str take their
 // precomputed powers from the heap for longer operands (above about 25 limbs
-// and 1,700 digits), so longer values are split here with GMP's division and
-// multiplication by fixed powers of ten, and only pieces below those sizes
-// go through the two calls.
-constexpr int kGetStrLimbs = 10;      // pieces converted by mpn_get_str
+// and 1,700 digits), so values are split here with GMP's division by fixed
+// powers of ten down to pieces of a few limbs; the pieces are divided by
+// 10^19 four at a time, and the remainders written out 19 digits each. From
+// digits, pieces below that size go through mpn_set_str and are joined by
+// multiplication.
+constexpr int kGetStrLimbs = 10;      // pieces divided by 10^19 side by side
 constexpr int kSetStrDigits = 1216;   // pieces converted by mpn_set_str (64 * 19)
 
 // Powers 10^(19 * 2^k), k = 0 .. kPowCount-1, computed once.
@@ -78,23 +84,233 @@ struct Take {
   }
 };
 
-// x (n limbs, destroyed) < 10^width into exactly width digits.
-void fixed_rec(char* out, limb* x, int n, int width) {
-  n = normalize(x, n);
+// The 19 digits of v < 10^19, most significant first. Eight digits at a
+// time are split into four pairs and eight single digits in parallel within
+// one 64-bit word (the quotients by 100 and by 10 are exact multiplications
+// by 10486 / 2^20 and 103 / 2^10 for the values involved).
+inline uint64_t eight_digits(uint64_t v) {  // v < 10^8; first digit in the low byte
+  uint64_t y = (v / 10000) | ((v % 10000) << 32);
+  uint64_t hi = ((y * 10486) >> 20) & 0x0000007F0000007Full;
+  uint64_t z = hi | ((y - hi * 100) << 16);
+  uint64_t t = ((z * 103) >> 10) & 0x000F000F000F000Full;
+  return (t | ((z - t * 10) << 8)) + 0x3030303030303030ull;
+}
+inline void nineteen_digits(char* out, limb v) {
+  const limb top = v / 10000000000000000ull, rest = v % 10000000000000000ull;
+  out[0] = char('0' + top / 100);
+  out[1] = char('0' + top / 10 % 10);
+  out[2] = char('0' + top % 10);
+  const uint64_t a = eight_digits(rest / 100000000), b = eight_digits(rest % 100000000);
+  std::memcpy(out + 3, &a, 8);
+  std::memcpy(out + 11, &b, 8);
+}
+
+// The three digits of 0 .. 999 as the low bytes of a word.
+constexpr std::array<uint32_t, 1000> make_three() {
+  std::array<uint32_t, 1000> t{};
+  for (uint32_t i = 0; i < 1000; ++i)
+    t[i] = ('0' + i / 100) | (('0' + i / 10 % 10) << 8) | (('0' + i % 10) << 16);
+  return t;
+}
+constexpr std::array<uint32_t, 1000> kThree = make_three();
+
+// The 19 digits of v[i] at dst[i] for i < n. Where the processor has the
+// 64-bit vector multiply, eight values at a time: their two runs of eight
+// digits in vectors, the leading three from the table.
+void write_groups_scalar(char* const* dst, const limb* v, int n) {
+  for (int i = 0; i < n; ++i) nineteen_digits(dst[i], v[i]);
+}
+#if defined(__x86_64__)
+__attribute__((target("avx512f,avx512dq"))) inline __m512i mul_lanes(__m512i a, int64_t b) {
+  return _mm512_maskz_mullo_epi64(0xFF, a, _mm512_set1_epi64(b));
+}
+__attribute__((target("avx512f,avx512dq"))) inline __m512i eight_digits_vector(__m512i v) {
+  // eight_digits in each lane; v / 10^4 as (v 109951163) / 2^40.
+  const __mmask8 all = 0xFF;
+  const __m512i q = _mm512_maskz_srli_epi64(all, _mm512_maskz_mul_epu32(all, v, _mm512_set1_epi64(109951163)), 40);
+  const __m512i r = _mm512_sub_epi64(v, _mm512_maskz_mul_epu32(all, q, _mm512_set1_epi64(10000)));
+  const __m512i y = _mm512_or_si512(q, _mm512_maskz_slli_epi64(all, r, 32));
+  const __m512i hi =
+      _mm512_and_si512(_mm512_maskz_srli_epi64(all, mul_lanes(y, 10486), 20), _mm512_set1_epi64(0x0000007F0000007Fll));
+  const __m512i z = _mm512_or_si512(hi, _mm512_maskz_slli_epi64(all, _mm512_sub_epi64(y, mul_lanes(hi, 100)), 16));
+  const __m512i t =
+      _mm512_and_si512(_mm512_maskz_srli_epi64(all, mul_lanes(z, 103), 10), _mm512_set1_epi64(0x000F000F000F000Fll));
+  const __m512i u = _mm512_maskz_slli_epi64(all, _mm512_sub_epi64(z, mul_lanes(t, 10)), 8);
+  return _mm512_add_epi64(_mm512_or_si512(t, u), _mm512_set1_epi64(0x3030303030303030ll));
+}
+__attribute__((target("avx512f,avx512dq"))) void write_groups_vector(char* const* dst, const limb* v, int n) {
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    alignas(64) uint64_t mid[8], low[8];
+    for (int l = 0; l < 8; ++l) {
+      const limb a = v[i + l] / 100000000, top = a / 100000000;
+      low[l] = v[i + l] - a * 100000000;
+      mid[l] = a - top * 100000000;
+      std::memcpy(dst[i + l], &kThree[top], 4);  // the fourth byte is written over below
+    }
+    _mm512_store_si512(mid, eight_digits_vector(_mm512_load_si512(mid)));
+    _mm512_store_si512(low, eight_digits_vector(_mm512_load_si512(low)));
+    for (int l = 0; l < 8; ++l) {
+      std::memcpy(dst[i + l] + 3, &mid[l], 8);
+      std::memcpy(dst[i + l] + 11, &low[l], 8);
+    }
+  }
+  write_groups_scalar(dst + i, v + i, n - i);
+}
+const bool g_vector_digits = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+#endif
+
+void write_groups(char* const* dst, const limb* v, int n) {
+#if defined(__x86_64__)
+  if (g_vector_digits) {
+    write_groups_vector(dst, v, n);
+    return;
+  }
+#endif
+  write_groups_scalar(dst, v, n);
+}
+
+// The pieces of at most kGetStrLimbs limbs wait here in fours; a group is
+// divided by 10^19 again and again, the four divisions' steps side by side
+// (each step waits on the one before it in the same piece), until all four
+// are zero; the remainders are the groups of 19 digits from the right.
+struct Piece {
+  char* out;
+  int width;
+  limb x[kGetStrLimbs];  // zero above the value
+};
+Piece g_pieces[4];
+int g_piece_count = 0;
+
+// The reciprocal of 10^19 (which has its top bit set) for the division
+// steps of Moller and Granlund.
+constexpr limb kInv19 = limb(((dlimb(~kTen19) << 64) | ~limb(0)) / kTen19);
+
+// q and the new remainder of rem 2^64 + x divided by 10^19, rem below 10^19.
+inline limb step19(limb& rem, limb x) {
+  limb hi;
+  const limb q0 = mul_hi_lo(kInv19, rem, hi) + x;
+  limb q1 = hi + rem + (q0 < x) + 1;
+  limb r = x - q1 * kTen19;
+  const limb mask = -limb(r > q0);
+  q1 += mask;
+  r += mask & kTen19;
+  if (r >= kTen19) [[unlikely]] {
+    ++q1;
+    r -= kTen19;
+  }
+  rem = r;
+  return q1;
+}
+
+// The digits of pieces 0 .. K-1 (K of them waiting, or one more zero piece).
+template <int K>
+void convert_pieces() {
+  limb* x[K];
+  for (int p = 0; p < K; ++p) x[p] = g_pieces[p].x;
+  auto top_zero = [&](int n) {
+    limb t = 0;
+    for (int p = 0; p < K; ++p) t |= x[p][n - 1];
+    return t == 0;
+  };
+  int n = kGetStrLimbs;
+  while (n > 0 && top_zero(n)) --n;
+  // A piece of L limbs has at most L + 1 groups (a limb holds 19.3 digits).
+  limb groups[K][kGetStrLimbs + 1];
+  int count = 0;
+  while (n > 0) {
+    if constexpr (K == 4) {
+      limb* x0 = x[0];
+      limb* x1 = x[1];
+      limb* x2 = x[2];
+      limb* x3 = x[3];
+      limb r0 = 0, r1 = 0, r2 = 0, r3 = 0;
+      for (int i = n - 1; i >= 0; --i) {
+        x0[i] = step19(r0, x0[i]);
+        x1[i] = step19(r1, x1[i]);
+        x2[i] = step19(r2, x2[i]);
+        x3[i] = step19(r3, x3[i]);
+      }
+      groups[0][count] = r0;
+      groups[1][count] = r1;
+      groups[2][count] = r2;
+      groups[3][count] = r3;
+    } else {
+      limb r[K] = {};
+      for (int i = n - 1; i >= 0; --i)
+        for (int p = 0; p < K; ++p) x[p][i] = step19(r[p], x[p][i]);
+      for (int p = 0; p < K; ++p) groups[p][count] = r[p];
+    }
+    ++count;
+    while (n > 0 && top_zero(n)) --n;
+  }
+  // The whole groups of 19 go to write_groups together.
+  char* dst[K * (kGetStrLimbs + 1)];
+  limb val[K * (kGetStrLimbs + 1)];
+  int whole = 0;
+  for (int p = 0; p < g_piece_count; ++p) {
+    char* out = g_pieces[p].out;
+    char* end = out + g_pieces[p].width;
+    for (int j = 0; j < count && end > out; ++j) {
+      if (end - out >= 19) {
+        end -= 19;
+        dst[whole] = end;
+        val[whole++] = groups[p][j];
+      } else {
+        char tmp[19];
+        nineteen_digits(tmp, groups[p][j]);
+        const int w = int(end - out);
+        std::memcpy(out, tmp + 19 - w, size_t(w));
+        end = out;
+      }
+    }
+    std::memset(out, '0', size_t(end - out));
+  }
+  write_groups(dst, val, whole);
+}
+
+// Writes the digits of the pieces waiting and empties the list.
+void flush_pieces() {
+  switch (g_piece_count) {
+    case 0:
+      return;
+    case 1:
+      convert_pieces<1>();
+      break;
+    case 2:
+      convert_pieces<2>();
+      break;
+    default:
+      if (g_piece_count == 3) {
+        g_pieces[3].out = nullptr;
+        g_pieces[3].width = 0;
+        zero(g_pieces[3].x, kGetStrLimbs);
+      }
+      convert_pieces<4>();
+  }
+  g_piece_count = 0;
+}
+
+// x (n limbs, n at most kGetStrLimbs) < 10^width into exactly width digits:
+// at once for zero, else in the next group of four.
+void fixed_small(char* out, const limb* x, int n, int width) {
   if (n == 0) {
     std::memset(out, '0', size_t(width));
     return;
   }
+  Piece& p = g_pieces[g_piece_count];
+  p.out = out;
+  p.width = width;
+  copy(p.x, x, n);
+  zero(p.x + n, kGetStrLimbs - n);
+  if (++g_piece_count == 4) flush_pieces();
+}
+
+// x (n limbs, destroyed) < 10^width into exactly width digits.
+void fixed_rec(char* out, limb* x, int n, int width) {
+  n = normalize(x, n);
   if (n <= kGetStrLimbs) {
-    unsigned char buf[20 * kGetStrLimbs + 2];
-    int len = int(mpn_get_str(buf, 10, x, n));
-    int lead = 0;
-    while (lead < len - 1 && buf[lead] == 0) ++lead;
-    len -= lead;
-    int skip = len > width ? len - width : 0;  // none for a value below 10^width
-    int pad = width - (len - skip);
-    std::memset(out, '0', size_t(pad));
-    for (int i = skip; i < len; ++i) out[pad + i - skip] = char('0' + buf[lead + i]);
+    fixed_small(out, x, n, width);
     return;
   }
   int k = 0;
@@ -593,6 +809,56 @@ void to_decimal_fixed(char* out, const limb* a, int n, int width) {
   n = normalize(a, n);
   copy(g_x, a, n);
   fixed_rec(out, g_x, n, width);
+  flush_pieces();
+}
+
+void fraction_to_decimal(char* out, const limb* f, int n, int bits, int digits) {
+  // The fraction as L limbs with its point above the top limb; each
+  // multiplication by 10^19 carries the next 19 digits out of the top, and
+  // adds 19 zero bits at the bottom, so the zero limbs there are left out.
+  static limb x[kMaxLimbs + 2];
+  const int len = (bits + 63) / 64;
+  n = normalize(f, n);
+  zero(x, len);
+  if (n > 0) {
+    const unsigned up = unsigned(64 * len - bits);
+    if (up) {
+      limb out_bits = lshift(x, f, n, up);
+      if (n < len) x[n] = out_bits;
+    } else {
+      copy(x, f, n);
+    }
+  }
+  int lo = 0;
+  while (lo < len && x[lo] == 0) ++lo;
+  char* dst[kMaxLimbs / 2 + 16];
+  limb val[kMaxLimbs / 2 + 16];
+  int count = 0;
+  char* at = out;
+  char* const end = out + digits;
+  while (at < end) {
+    if (lo == len) {
+      std::memset(at, '0', size_t(end - at));
+      break;
+    }
+    const limb group = mpn_mul_1(x + lo, x + lo, len - lo, kTen19);
+    while (lo < len && x[lo] == 0) ++lo;
+    if (end - at >= 19) {
+      dst[count] = at;
+      val[count++] = group;
+      at += 19;
+      if (count == int(sizeof val / sizeof val[0])) {
+        write_groups(dst, val, count);
+        count = 0;
+      }
+    } else {
+      char tmp[19];
+      nineteen_digits(tmp, group);
+      std::memcpy(at, tmp, size_t(end - at));
+      at = end;
+    }
+  }
+  write_groups(dst, val, count);
 }
 
 int to_decimal(char* out, const limb* a, int n) {
@@ -600,6 +866,18 @@ int to_decimal(char* out, const limb* a, int n) {
   if (n == 0) {
     out[0] = '0';
     return 1;
+  }
+  if (n == 1) {
+    // One limb: 19 digits (or a 1 and 19 more), leading zeros dropped.
+    limb v = a[0];
+    char tmp[20];
+    tmp[0] = '1';
+    const bool twenty = v >= kTen19;
+    nineteen_digits(tmp + 1, twenty ? v - kTen19 : v);
+    int lead = twenty ? 0 : 1;
+    while (lead < 19 && tmp[lead] == '0') ++lead;
+    std::memcpy(out, tmp + lead, size_t(20 - lead));
+    return 20 - lead;
   }
   int bits = 64 * n - __builtin_clzll(a[n - 1]);
   int width = int((int64_t(bits) * 1234) >> 12) + 1;  // at least the digit count

@@ -94,6 +94,21 @@ inline limb addmul_1(limb* r, const limb* a, int n, limb b) { return n > 0 ? mpn
 // r -= a * b; returns the borrow limb.
 inline limb submul_1(limb* r, const limb* a, int n, limb b) { return n > 0 ? mpn_submul_1(r, a, n, b) : 0; }
 
+// The low limb of the product a b, the high one in hi. GCC sends the high
+// half of a 128-bit product it splits through memory, a costly round trip
+// inside a chain of division steps; on x86-64 this is one mul instruction.
+inline __attribute__((always_inline)) limb mul_hi_lo(limb a, limb b, limb& hi) {
+#if defined(__x86_64__) && defined(__GNUC__)
+  limb lo;
+  asm("mulq %3" : "=a"(lo), "=d"(hi) : "a"(a), "rm"(b) : "cc");
+  return lo;
+#else
+  const dlimb p = dlimb(a) * b;
+  hi = limb(p >> 64);
+  return limb(p);
+#endif
+}
+
 // Shifts by 0 < s < 64 bits; return the bits shifted out. r may equal a.
 inline limb lshift(limb* r, const limb* a, int n, unsigned s) { return n > 0 ? mpn_lshift(r, a, n, s) : 0; }
 inline limb rshift(limb* r, const limb* a, int n, unsigned s) { return n > 0 ? mpn_rshift(r, a, n, s) : 0; }
@@ -164,6 +179,10 @@ int sqrt_floor(limb* y, const limb* x, int n);
 int to_decimal(char* out, const limb* a, int n);
 // Exactly width digits of a value below 10^width, with leading zeros.
 void to_decimal_fixed(char* out, const limb* a, int n, int width);
+// The first `digits` decimal digits of the fraction f / 2^bits (f, of n
+// limbs, below 2^bits; bits at most 64 kMaxLimbs), truncated: exactly
+// digits characters, floor(f 10^digits / 2^bits) with leading zeros.
+void fraction_to_decimal(char* out, const limb* f, int n, int bits, int digits);
 // The value of count decimal digit values (0 to 9, most significant first)
 // into r, which needs count / 19 + 2 limbs; returns the normalised length.
 int from_decimal(limb* r, const unsigned char* digits, int count);

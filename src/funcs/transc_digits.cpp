@@ -42,39 +42,91 @@ Products g_products = g_has_vector ? Products::Vector : Products::Short;
 uint64_t g_acc[2 * kMaxDigits + 64];
 
 // Column sums acc[k - k0] for the columns k0 .. kend - 1 (kend - k0 a
-// multiple of 16) of the digits a (na of them) times the digits bz of the
+// multiple of 32) of the digits a (na of them) times the digits bz of the
 // factor, where bz[j] is digit j for jmin <= j < nb and zero for kPad
 // digits on either side.
 #if defined(__x86_64__)
 __attribute__((target("avx512f,avx512ifma"))) void columns_vector(uint64_t* acc, int k0, int kend, const uint64_t* a,
                                                                   int na, const uint64_t* bz, int jmin, int nb) {
-  for (int c = k0; c < kend; c += 16) {
+  for (int c = k0; c < kend; c += 32) {
     const int ilo = std::max(0, c - nb);
-    const int ihi = std::min(na - 1, c + 15 - jmin);
-    __m512i lo0 = _mm512_setzero_si512(), hi0 = lo0, lo1 = lo0, hi1 = lo0;
+    const int ihi = std::min(na - 1, c + 31 - jmin);
+    // Four vectors of eight columns: each step of i loads the factor
+    // digits once for the low halves and keeps them for the high halves of
+    // the next step, and eight sums are in flight at once.
+    __m512i lo0 = _mm512_setzero_si512(), hi0 = lo0, lo1 = lo0, hi1 = lo0, lo2 = lo0, hi2 = lo0, lo3 = lo0, hi3 = lo0;
     if (ihi >= ilo) {
       // Descending i: the factor digits for the high halves at i are those
       // for the low halves at i + 1.
       __m512i p0 = _mm512_loadu_si512(bz + c - 1 - ihi);
       __m512i p1 = _mm512_loadu_si512(bz + c + 7 - ihi);
+      __m512i p2 = _mm512_loadu_si512(bz + c + 15 - ihi);
+      __m512i p3 = _mm512_loadu_si512(bz + c + 23 - ihi);
       for (int i = ihi; i >= ilo; --i) {
-        __m512i ai = _mm512_set1_epi64(int64_t(a[i]));
-        __m512i c0 = _mm512_loadu_si512(bz + c - i);
-        __m512i c1 = _mm512_loadu_si512(bz + c + 8 - i);
+        const __m512i ai = _mm512_set1_epi64(int64_t(a[i]));
+        const __m512i c0 = _mm512_loadu_si512(bz + c - i);
+        const __m512i c1 = _mm512_loadu_si512(bz + c + 8 - i);
+        const __m512i c2 = _mm512_loadu_si512(bz + c + 16 - i);
+        const __m512i c3 = _mm512_loadu_si512(bz + c + 24 - i);
         lo0 = _mm512_madd52lo_epu64(lo0, ai, c0);
         hi0 = _mm512_madd52hi_epu64(hi0, ai, p0);
         lo1 = _mm512_madd52lo_epu64(lo1, ai, c1);
         hi1 = _mm512_madd52hi_epu64(hi1, ai, p1);
+        lo2 = _mm512_madd52lo_epu64(lo2, ai, c2);
+        hi2 = _mm512_madd52hi_epu64(hi2, ai, p2);
+        lo3 = _mm512_madd52lo_epu64(lo3, ai, c3);
+        hi3 = _mm512_madd52hi_epu64(hi3, ai, p3);
         p0 = c0;
         p1 = c1;
+        p2 = c2;
+        p3 = c3;
       }
     }
     _mm512_storeu_si512(acc + (c - k0), _mm512_add_epi64(lo0, hi0));
     _mm512_storeu_si512(acc + (c - k0) + 8, _mm512_add_epi64(lo1, hi1));
+    _mm512_storeu_si512(acc + (c - k0) + 16, _mm512_add_epi64(lo2, hi2));
+    _mm512_storeu_si512(acc + (c - k0) + 24, _mm512_add_epi64(lo3, hi3));
+  }
+}
+
+// out[k - 2] = (acc[k] mod 2^52) + floor(acc[k - 1] / 2^52) for 2 <= k < nd:
+// each column's low bits and what the column below passes up, eight
+// columns at a time. Returns whether any of them reached 2^52.
+__attribute__((target("avx512f"))) bool carry_vector(uint64_t* out, const uint64_t* acc, int nd) {
+  const __m512i m52 = _mm512_set1_epi64(int64_t(kM52));
+  __mmask8 over = 0;
+  int k = 2;
+  for (; k + 8 <= nd; k += 8) {
+    __m512i v = _mm512_add_epi64(_mm512_and_si512(_mm512_loadu_si512(acc + k), m52),
+                                 _mm512_maskz_srli_epi64(0xFF, _mm512_loadu_si512(acc + k - 1), 52));
+    over |= _mm512_mask_test_epi64_mask(0xFF, v, _mm512_set1_epi64(~int64_t(kM52)));
+    _mm512_storeu_si512(out + k - 2, v);
+  }
+  if (k < nd) {
+    const __mmask8 tail = __mmask8((1u << (nd - k)) - 1);
+    __m512i v = _mm512_add_epi64(_mm512_and_si512(_mm512_maskz_loadu_epi64(tail, acc + k), m52),
+                                 _mm512_maskz_srli_epi64(0xFF, _mm512_maskz_loadu_epi64(tail, acc + k - 1), 52));
+    over |= _mm512_mask_test_epi64_mask(tail, v, _mm512_set1_epi64(~int64_t(kM52)));
+    _mm512_mask_storeu_epi64(out + k - 2, tail, v);
+  }
+  return over != 0;
+}
+
+// s[k] += t[k] for k < n, eight lanes at a time.
+__attribute__((target("avx512f"))) void add_vector(uint64_t* s, const uint64_t* t, int n) {
+  int k = 0;
+  for (; k + 8 <= n; k += 8)
+    _mm512_storeu_si512(s + k, _mm512_add_epi64(_mm512_loadu_si512(s + k), _mm512_loadu_si512(t + k)));
+  if (k < n) {
+    const __mmask8 tail = __mmask8((1u << (n - k)) - 1);
+    _mm512_mask_storeu_epi64(
+        s + k, tail, _mm512_add_epi64(_mm512_maskz_loadu_epi64(tail, s + k), _mm512_maskz_loadu_epi64(tail, t + k)));
   }
 }
 #else
 void columns_vector(uint64_t*, int, int, const uint64_t*, int, const uint64_t*, int, int) {}
+bool carry_vector(uint64_t*, const uint64_t*, int) { return true; }
+void add_vector(uint64_t*, const uint64_t*, int) {}
 #endif
 
 void columns_scalar(uint64_t* acc, int k0, int kend, const uint64_t* a, int na, const uint64_t* bz, int jmin,
@@ -191,24 +243,38 @@ void mul_trunc(Digits& t, const Factor& f) {
     return;
   }
   const int jmin = std::max(0, k0 - na);
-  const int kend = k0 + ((na + nb - k0 + 15) / 16) * 16;
+  const int kend = k0 + ((na + nb - k0 + 31) / 32) * 32;
   if (g_products == Products::Vector)
     columns_vector(g_acc, k0, kend, t.d, na, f.digits, jmin, nb);
   else
     columns_scalar(g_acc, k0, kend, t.d, na, f.digits, jmin, nb);
+  // The digits of the column sums: each column keeps its low 52 bits and
+  // passes the rest (below 2^12) up one column; a digit that then reaches
+  // 2^52 carries a one further, which is rare.
   const int nd = kend - k0;
-  uint64_t carry = 0;
-  for (int k = 0; k < nd; ++k) {
-    uint64_t v = g_acc[k] + carry;
-    g_acc[k] = v & kM52;
-    carry = v >> 52;
-  }
-  if (g_acc[0] >= kM52 - 1024) {
+  if ((g_acc[0] & kM52) >= kM52 - 1024) {
     exact(t, f);
     return;
   }
+  uint64_t* out = t.d;
+  bool over = true;
+  if (g_products == Products::Vector)
+    over = carry_vector(out, g_acc, nd);
+  else
+    for (int k = 2; k < nd; ++k) out[k - 2] = (g_acc[k] & kM52) + (g_acc[k - 1] >> 52);
+  // Column 1 may carry a one into column 2.
+  uint64_t c1 = (g_acc[1] & kM52) + (g_acc[0] >> 52);
   t.n = nd - 2;
-  std::memcpy(t.d, g_acc + 2, sizeof(uint64_t) * size_t(t.n));
+  if (c1 >> 52) {
+    ++out[0];
+    over = true;
+  }
+  if (over)
+    for (int k = 0; k < t.n; ++k)
+      if (out[k] >> 52) [[unlikely]] {
+        out[k] &= kM52;
+        if (k + 1 < t.n) ++out[k + 1];
+      }
   strip(t);
 }
 
@@ -217,18 +283,22 @@ namespace {
 // Granlund), the usual correction done without a branch. Digit k of the
 // dividend, with the remainder above it, is rem 2^52 + d; shifted left by
 // s (at least 32 for n below 2^32) it splits into two limbs.
-void divide(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
-  const unsigned s = unsigned(__builtin_clzll(d));
-  const uint64_t dn = uint64_t(d) << s;
-  const uint64_t v = uint64_t(((dlimb(~dn) << 64) | ~uint64_t(0)) / dn);
-  uint64_t rem = 0;
-  for (int k = n - 1; k >= 0; --k) {
-    const uint64_t dk = x[k];
-    const uint64_t u1 = (rem << (s - 12)) | (dk >> (64 - s));
+struct Divisor {
+  unsigned s;
+  uint64_t dn, v;
+  explicit Divisor(uint32_t d)
+      : s(unsigned(__builtin_clzll(d))),
+        dn(uint64_t(d) << s),
+        v(uint64_t(((dlimb(~dn) << 64) | ~uint64_t(0)) / dn)) {}
+  // The quotient digit of rem 2^52 + dk, rem below the divisor and held
+  // shifted left by s (so that rem 2^(s-12), the high limb's share of it,
+  // is one shift away); rem becomes the new remainder, shifted the same way.
+  inline __attribute__((always_inline)) uint64_t step(uint64_t& rem, uint64_t dk) const {
+    const uint64_t u1 = (rem >> 12) | (dk >> (64 - s));
     const uint64_t u0 = dk << s;
-    dlimb qq = dlimb(v) * u1 + ((dlimb(u1) << 64) | u0);
-    uint64_t q1 = uint64_t(qq >> 64) + 1;
-    const uint64_t q0 = uint64_t(qq);
+    uint64_t hi;
+    const uint64_t q0 = arith::mpn::mul_hi_lo(v, u1, hi) + u0;
+    uint64_t q1 = hi + u1 + (q0 < u0) + 1;
     uint64_t r = u0 - q1 * dn;
     const uint64_t mask = -uint64_t(r > q0);
     q1 += mask;
@@ -237,9 +307,108 @@ void divide(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
       ++q1;
       r -= dn;
     }
-    q[k] = q1;
-    rem = r >> s;
+    rem = r;
+    return q1;
   }
+  // t1 2^64 + t0 mod d (unshifted), for a value below d 2^64.
+  inline __attribute__((always_inline)) uint64_t mod2(uint64_t t1, uint64_t t0) const {
+    const uint64_t u1 = (t1 << s) | (t0 >> (64 - s));
+    const uint64_t u0 = t0 << s;
+    uint64_t hi;
+    const uint64_t q0 = arith::mpn::mul_hi_lo(v, u1, hi) + u0;
+    const uint64_t q1 = hi + u1 + (q0 < u0) + 1;
+    uint64_t r = u0 - q1 * dn;
+    r += dn & -uint64_t(r > q0);
+    if (r >= dn) [[unlikely]]
+      r -= dn;
+    return r >> s;
+  }
+};
+
+inline __attribute__((always_inline)) void divide_serial(uint64_t* x, int n, const Divisor& dv) {
+  uint64_t rem = 0;
+  for (int k = n - 1; k >= 0; --k) x[k] = dv.step(rem, x[k]);
+}
+
+// The same quotient with the dividend cut into four segments, the upper
+// three of m digits (m a multiple of 4) and the lowest the rest, so that the
+// steps of the segments, each a chain that waits on the one before, run side
+// by side. First the remainders of the upper segments on their own, four
+// digits a step: with B_i = 2^(52 i) mod d, r becomes r B_4 + x_3 B_3 +
+// x_2 B_2 + x_1 B_1 + x_0 (below 2^86) mod d, reduced through 2^64 mod d to
+// below 2^65 and then by one division step; 2^(52 m) mod d alongside. From
+// them the remainder that enters each segment; then the quotient digits of
+// all four segments in parallel. In place.
+inline __attribute__((always_inline)) void divide_split(uint64_t* x, int n, const Divisor& dv, uint32_t d) {
+  const int m = (n / 4) & ~3;
+  const uint64_t b1 = (uint64_t(1) << 52) % d, b2 = b1 * b1 % d, b3 = b2 * b1 % d, b4 = b2 * b2 % d;
+  const uint64_t c64 = (b1 << 12) % d;  // 2^64 mod d
+  // Segment j (0 the highest) has its digits at p[-j m - i], i = 0 .. m-1,
+  // with p the highest digit; the lowest segment goes on down to digit 0.
+  uint64_t* const top = x + n - 1;
+  const ptrdiff_t back = -ptrdiff_t(m);
+  auto group = [&](uint64_t r, const uint64_t* g) {  // g[3] the highest digit
+    const dlimb sum = dlimb(r) * b4 + dlimb(g[3]) * b3 + dlimb(g[2]) * b2 + dlimb(g[1]) * b1 + g[0];
+    const dlimb t = dlimb(uint64_t(sum >> 64)) * c64 + uint64_t(sum);
+    return dv.mod2(uint64_t(t >> 64), uint64_t(t));
+  };
+  uint64_t r0 = 0, r1 = 0, r2 = 0, pw = 1;  // remainders of the upper segments; 2^(52 i) mod d
+  for (uint64_t* p = top - 3; p > top - 3 + back; p -= 4) {
+    r0 = group(r0, p);
+    r1 = group(r1, p + back);
+    r2 = group(r2, p + 2 * back);
+    pw = dv.mod2(0, pw * b4);
+  }
+  // What enters each segment: the remainder of everything above it.
+  const uint64_t in1 = r0;
+  const uint64_t in2 = (in1 * pw + r1) % d;  // below d^2 < 2^64
+  const uint64_t in3 = (in2 * pw + r2) % d;
+  r0 = 0;
+  r1 = in1 << dv.s;
+  r2 = in2 << dv.s;
+  uint64_t r3 = in3 << dv.s;
+  uint64_t* p = top;
+  for (uint64_t* const end = top + back; p != end; --p) {
+    uint64_t* const p2 = p + 2 * back;
+    p[0] = dv.step(r0, p[0]);
+    p[back] = dv.step(r1, p[back]);
+    p2[0] = dv.step(r2, p2[0]);
+    p2[back] = dv.step(r3, p2[back]);
+  }
+  for (ptrdiff_t k = (p + 3 * back) - x; k >= 0; --k) x[k] = dv.step(r3, x[k]);
+}
+
+// Below this many digits the segments do not pay for their extra chains.
+constexpr int kSplitDigits = 24;
+
+inline __attribute__((always_inline)) void divide_any(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
+  if (q != x) std::memcpy(q, x, sizeof(uint64_t) * size_t(n));
+  const Divisor dv(d);
+  if (n >= kSplitDigits && d > 1)
+    divide_split(q, n, dv, d);
+  else
+    divide_serial(q, n, dv);
+}
+
+#if defined(__x86_64__)
+// The same code with the shifts and multiplies that leave their operands
+// in place (fewer register copies in the four chains), where the processor
+// has them.
+const bool g_has_bmi2 = __builtin_cpu_supports("bmi2");
+__attribute__((target("bmi2"))) void divide_bmi2(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
+  divide_any(q, x, n, d);
+}
+#endif
+void divide_plain(uint64_t* q, const uint64_t* x, int n, uint32_t d) { divide_any(q, x, n, d); }
+
+void divide(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
+#if defined(__x86_64__)
+  if (g_has_bmi2) {
+    divide_bmi2(q, x, n, d);
+    return;
+  }
+#endif
+  divide_plain(q, x, n, d);
 }
 }  // namespace
 
@@ -280,7 +449,10 @@ void carry_pass(Sum& s) {
 
 void add(Sum& s, const Digits& t) {
   if (s.count >= kSumLimit) carry_pass(s);
-  for (int k = 0; k < t.n; ++k) s.d[k] += t.d[k];
+  if (g_products == Products::Vector)
+    add_vector(s.d, t.d, t.n);
+  else
+    for (int k = 0; k < t.n; ++k) s.d[k] += t.d[k];
   if (t.n > s.n) s.n = t.n;
   ++s.count;
 }

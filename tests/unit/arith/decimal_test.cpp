@@ -3,7 +3,11 @@
 // conversion of long integers against GMP.
 #include "arith/decimal.h"
 
+#include <cstring>
+#include <string>
+
 #include "arith/kernels.h"
+#include "arith/mpn.h"
 #include "arith/rpn.h"
 
 namespace tvtest {
@@ -131,14 +135,29 @@ TEST_F(Decimal, RealDigitsAgainstGmp) {
   // Digits of random reals: integer part exact, fraction floor(f 10^E / 2^16P)
   // with the 9999 rule.
   Rng rng;
-  for (int p : {2, 4, 7, 30}) {
+  for (int p : {1, 2, 3, 4, 5, 7, 30, 100, 201, 500}) {
     set_point(uint16_t(p));
     for (int it = 0; it < 40; ++it) {
       int words = p + int(rng.g() % 40);
       Z m = rng.of_words(words);
+      if (it % 8 == 1 || it % 8 == 2) {
+        // A fraction of all ones (nines to the end, the rounding carries
+        // into the integer part) or of one low bit (long runs of zeros).
+        Z frac, scale;
+        mpz_ui_pow_ui(scale.v, 2, mp_bitcnt_t(16 * p));
+        mpz_tdiv_q(m.v, m.v, scale.v);
+        mpz_mul(m.v, m.v, scale.v);
+        if (it % 8 == 1)
+          mpz_sub_ui(frac.v, scale.v, 1);
+        else
+          mpz_setbit(frac.v, mp_bitcnt_t(rng.g() % 40));
+        mpz_add(m.v, m.v, frac.v);
+      }
       calc_reset();
       put(push(), m, kReal);
-      std::string got = top_text();
+      std::string got = printed_top();  // the print form: no string length limit
+      ASSERT_FALSE(got.empty());
+      got.pop_back();                   // its terminating space
       Z ip, fp, scale;
       mpz_ui_pow_ui(scale.v, 2, mp_bitcnt_t(16 * p));
       mpz_tdiv_qr(ip.v, fp.v, m.v, scale.v);
@@ -289,6 +308,88 @@ TEST_F(Decimal, StringFormLimit) {
   put(push(), z);
   pack(3);
   EXPECT_EQ(error_of([] { tv::arith::str_top(); }), tv::Err::TooLarge);
+}
+
+// The limb conversion against GMP at the edges of its pieces: values just
+// below and at powers of ten (groups of 19 digits that are all nines or all
+// zeros), lengths either side of the 19-digit groups and of the pieces that
+// are split by powers of ten, and fixed widths with leading zeros.
+TEST_F(Decimal, LimbConversionAtPieceEdgesAgainstGmp) {
+  Rng rng;
+  static mpn::limb x[4 * mpn::kMaxLimbs + 4];
+  static char text[20 * 4 * mpn::kMaxLimbs + 64];
+  auto check = [&](const Z& z, const std::string& what) {
+    size_t n = 0;
+    mpz_export(x, &n, -1, sizeof(mpn::limb), 0, 0, z.v);
+    const std::string want = z.str();
+    int len = mpn::to_decimal(text, x, int(n));
+    ASSERT_EQ(std::string(text, size_t(len)), want) << what;
+    for (int extra : {0, 1, 18, 19, 20, 37}) {
+      const int width = int(want.size()) + extra;
+      std::memset(text, 'x', size_t(width) + 2);
+      mpn::to_decimal_fixed(text, x, int(n), width);
+      ASSERT_EQ(std::string(text, size_t(width)), std::string(size_t(extra), '0') + want) << what << " " << extra;
+      ASSERT_EQ(text[width], 'x') << what;
+    }
+  };
+  for (int k : {1, 18, 19, 20, 37, 38, 39, 57, 189, 190, 191, 192, 208, 304, 380, 608, 1014, 1216, 1217, 2432, 2601,
+                5000, 10000}) {
+    Z p10, z;
+    mpz_ui_pow_ui(p10.v, 10, unsigned(k));
+    check(p10, "10^" + std::to_string(k));
+    mpz_sub_ui(z.v, p10.v, 1);
+    check(z, "10^" + std::to_string(k) + "-1");
+    mpz_add_ui(z.v, p10.v, 1);
+    check(z, "10^" + std::to_string(k) + "+1");
+    // A random head over 19-digit groups of zeros, and over groups of nines.
+    Z head = rng.of_words(1 + k / 40), t;
+    mpz_mul(t.v, head.v, p10.v);
+    check(t, "head 0s " + std::to_string(k));
+    mpz_add(t.v, t.v, p10.v);
+    mpz_sub_ui(t.v, t.v, 1);
+    check(t, "head 9s " + std::to_string(k));
+  }
+  for (int limbs = 1; limbs <= 64; ++limbs)
+    for (int it = 0; it < 6; ++it) check(rng.of_words(4 * limbs - (it % 4)), "limbs " + std::to_string(limbs));
+  for (int words : {500, 540, 1079, 1080})
+    for (int it = 0; it < 4; ++it) check(rng.of_words(words), "words " + std::to_string(words));
+}
+
+// The digits of a fraction f / 2^bits against GMP's floor(f 10^digits / 2^bits),
+// for widths either side of the multiplications' groups of 19 digits.
+TEST_F(Decimal, FractionDigitsAgainstGmp) {
+  Rng rng;
+  static mpn::limb x[mpn::kMaxLimbs + 4];
+  static char text[12000];
+  for (int bits : {16, 48, 64, 80, 128, 192, 1600, 3216, 8000, 8640}) {
+    for (int digits : {1, 4, 18, 19, 20, 38, 39, 100, 963, 2408, 2604}) {
+      for (int it = 0; it < 4; ++it) {
+        Z f;
+        if (it == 0) mpz_urandomb(f.v, rng.st, mp_bitcnt_t(bits));
+        if (it == 1) {
+          mpz_ui_pow_ui(f.v, 2, mp_bitcnt_t(bits));
+          mpz_sub_ui(f.v, f.v, 1);
+        }
+        if (it == 2) mpz_setbit(f.v, mp_bitcnt_t(rng.g() % uint64_t(bits)));
+        if (it == 3) {  // the top bit and a low one: zero limbs between
+          mpz_setbit(f.v, mp_bitcnt_t(bits - 1));
+          mpz_setbit(f.v, mp_bitcnt_t(rng.g() % 8));
+        }
+        size_t n = 0;
+        mpz_export(x, &n, -1, sizeof(mpn::limb), 0, 0, f.v);
+        std::memset(text, 'x', size_t(digits) + 2);
+        mpn::fraction_to_decimal(text, x, int(n), bits, digits);
+        Z want, ten;
+        mpz_ui_pow_ui(ten.v, 10, unsigned(digits));
+        mpz_mul(want.v, f.v, ten.v);
+        mpz_tdiv_q_2exp(want.v, want.v, mp_bitcnt_t(bits));
+        std::string w = want.str();
+        w = std::string(size_t(digits) - w.size(), '0') + w;
+        ASSERT_EQ(std::string(text, size_t(digits)), w) << bits << " " << digits << " " << it;
+        ASSERT_EQ(text[digits], 'x');
+      }
+    }
+  }
 }
 
 }  // namespace
