@@ -5,7 +5,9 @@
 // is bounded in advance), the Euclidean signs of division, the scaling and
 // truncation of reals, and the powering of k_pow, whose left-to-right steps
 // define the result for reals (each square and product is truncated).
-// Every product, square, quotient and gcd itself is GMP's.
+// Products, squares, quotients and gcds are GMP's (through mpn.h, which
+// computes a few short cases itself), sums of short operands a few
+// instructions in 64 or 128 bits.
 #include "arith/kernels.h"
 
 #include <utility>

@@ -2,7 +2,10 @@
 // mpn calls: long division with optional outputs, gcd (GMP wants one odd
 // operand), square root, and decimal conversion both ways. The scratch
 // arrays are fixed; GMP's temporary space for operands of these sizes is
-// taken on the machine stack.
+// taken on the machine stack. A few short cases are computed here instead
+// of by GMP, where that measured faster (each place says why): gcds of one
+// and two limbs, division by two limbs of short dividends, and remainders
+// by small moduli whose constants serve more than one remainder.
 #include "arith/mpn.h"
 
 #include <algorithm>
@@ -396,7 +399,7 @@ namespace {
 // four-limb dividends of a product reduced modulo a two-limb value, GMP's
 // tdiv_qr spends more on its entry, the normalising copy and the
 // reciprocal it computes on every call than on the division itself; this
-// takes about half the time.
+// takes about 60 per cent of its time.
 
 // v = floor((B^3 - 1) / (d1 B + d0)) - B for a normalised d1 (top bit set).
 limb reciprocal_3by2(limb d1, limb d0) {
