@@ -259,20 +259,20 @@ void read_operand() {
 
 namespace {
 
-// A short-array element a%(i) with a simple subscript at p (vars.h):
-// the linear address of its value word; end after its ")".
-inline bool short_element(uint16_t p, uint16_t& end, uint32_t& lin) {
+// An element a(i) of a one-dimensional array with a simple subscript at p
+// (vars.h): its linear address; end after its ")".
+inline bool array_element(uint16_t p, uint16_t& end, uint32_t& lin) {
   if (p >= kFastTextEnd) return false;
   const uint8_t* t = ds_ptr(p);
   const uint8_t* e;
-  if (!short_element_at(t, e, lin)) return false;
+  if (!element_at(t, e, lin)) return false;
   end = uint16_t(p + (e - t));
   return true;
 }
 
 // A simple operand at p: a bound simple variable, a zero or one-word
-// numeric literal, or a short-array element as above. end: the position
-// after it.
+// numeric literal, or an array element as above. end: the position after
+// it.
 inline bool simple_operand(uint16_t p, uint16_t& end) {
   uint8_t t = ds8(p);
   uint16_t ref;
@@ -284,9 +284,9 @@ inline bool simple_operand(uint16_t p, uint16_t& end) {
     end = uint16_t(p + 1);
     return true;
   }
-  if (t == kShortArray) {
+  if (is_array_token(t)) {
     uint32_t lin;
-    return short_element(p, end, lin);
+    return array_element(p, end, lin);
   }
   if (!bound_simple_var(p, ref)) return false;
   end = after_var_token(p);
@@ -302,10 +302,14 @@ inline void push_simple_operand(uint16_t end) {
     push_literal();
     return;
   }
-  if (t == kShortArray) {
+  if (is_array_token(t)) {
     uint32_t lin;
-    short_element(tp, end, lin);
+    array_element(tp, end, lin);
     tp = end;
+    if (t != kShortArray) {
+      copy_number(push(), lin);
+      return;
+    }
     uint16_t w;
     std::memcpy(&w, g_mem + lin, 2);
     uint8_t* a = g_mem + push();
@@ -381,40 +385,13 @@ void eval_paren() {
   ++tp;
 }
 
-namespace {
-
-// A condition x op y with small integer operands (vars.h) and one
-// comparison operator, before the end of the expression: its truth, taken
-// without the stacks where the general way would have had room on them.
-// False, with nothing done, for any other condition.
-bool small_comparison(bool& truth) {
-  uint16_t pos = tp;
-  if (pos >= kFastTextEnd) return false;
-  const uint8_t* t0 = ds_ptr(pos);
-  const uint8_t *q, *r;
-  int64_t x, y;
-  if (!small_operand(t0, q, x)) return false;
-  uint8_t op = q[0];
-  if (op < tok::Equal || op > tok::NotEqual) return false;
-  if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) return false;
-  if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
-  switch (op) {
-    case tok::Equal: truth = x == y; break;
-    case tok::Greater: truth = x > y; break;
-    case tok::GreaterEq: truth = x >= y; break;
-    case tok::Less: truth = x < y; break;
-    case tok::LessEq: truth = x <= y; break;
-    default: truth = x != y; break;
-  }
-  tp = uint16_t(pos + (r - t0));
-  return true;
-}
-
-}  // namespace
-
 bool eval_condition() {
   bool truth;
-  if (small_comparison(truth)) return truth;
+  uint16_t end;
+  if (small_comparison(tp, end, truth)) {
+    tp = end;
+    return truth;
+  }
   eval();
   bool v = hdr(top_addr()) != 0;
   drop();

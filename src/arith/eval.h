@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "arith/arith.h"
+#include "arith/vars.h"
 #include "core/state.h"
 #include "core/machine.h"
 #include "core/error.h"
@@ -29,7 +30,19 @@ constexpr bool is_operator(uint8_t t) { return t == tok::Or || t == tok::And || 
 // no operator and no token from 0xF0 up. The fraction point and the
 // imaginary suffix, which may continue a literal, are left out too, so that
 // the fast paths built on this never see a literal suffix.
-constexpr bool ends_expression(uint8_t t) { return !is_operator(t) && t < tok::Zero && t != tok::Period && t != tok::ImagUnit; }
+constexpr bool ends_expression_rule(uint8_t t) {
+  return !is_operator(t) && t < tok::Zero && t != tok::Period && t != tok::ImagUnit;
+}
+struct TokenSet {
+  bool has[256];
+};
+constexpr TokenSet make_expression_ends() {
+  TokenSet s{};
+  for (int t = 0; t < 256; ++t) s.has[t] = ends_expression_rule(uint8_t(t));
+  return s;
+}
+inline constexpr TokenSet kExpressionEnds = make_expression_ends();
+inline bool ends_expression(uint8_t t) { return kExpressionEnds.has[t]; }
 
 // Operator stack pointer: the offset of the next free byte above the base.
 inline constexpr uint16_t& g_osp = g_state.osp;
@@ -48,6 +61,32 @@ void eval();
 void eval_paren();
 // Evaluates an expression and pops it: false exactly when it is zero.
 bool eval_condition();
+
+// A condition x op y with small integer operands (vars.h) and one
+// comparison operator, before the end of the expression, at pos: its
+// truth, taken without the stacks where the general way would have had
+// room on them, and end the position after it. False, with nothing done,
+// for any other condition (the fast part of eval_condition).
+[[gnu::always_inline]] inline bool small_comparison(uint16_t pos, uint16_t& end, bool& truth) {
+  if (pos >= kFastTextEnd) return false;
+  const uint8_t* t0 = ds_ptr(pos);
+  const uint8_t *q, *r;
+  int64_t x, y;
+  if (!small_operand(t0, q, x)) return false;
+  // The comparison tokens = > >= < <= <> are 0xD1 to 0xD6; their low three
+  // bits are the mask of the order codes 1 (equal), 2 (greater), 4 (less)
+  // for which they hold.
+  static_assert(tok::Equal == 0xD1 && tok::Greater == 0xD2 && tok::GreaterEq == 0xD3 && tok::Less == 0xD4 &&
+                tok::LessEq == 0xD5 && tok::NotEqual == 0xD6);
+  const unsigned mask = unsigned(q[0]) - 0xD0u;
+  if (mask - 1u > 5u) return false;
+  if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) return false;
+  if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
+  const unsigned code = unsigned(x == y) | unsigned(x > y) << 1 | unsigned(x < y) << 2;
+  truth = (code & mask) != 0;
+  end = uint16_t(pos + (r - t0));
+  return true;
+}
 // The small-integer form of an expression closed by ")" (tp after the
 // opening parenthesis); the value stays on the stack.
 Small eval_small_arg();

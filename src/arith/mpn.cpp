@@ -7,6 +7,7 @@
 // and two limbs, division by two limbs of short dividends, and remainders
 // by small moduli whose constants serve more than one remainder.
 #include "arith/mpn.h"
+#include "host/host.h"
 
 #include <algorithm>
 #include <array>
@@ -160,7 +161,7 @@ __attribute__((target("avx512f,avx512dq"))) void write_groups_vector(char* const
   }
   write_groups_scalar(dst + i, v + i, n - i);
 }
-const bool g_vector_digits = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
+const bool g_vector_digits = host::has_isa(host::Isa::Avx512f) && host::has_isa(host::Isa::Avx512dq);
 #endif
 
 void write_groups(char* const* dst, const limb* v, int n) {
@@ -190,21 +191,7 @@ int g_piece_count = 0;
 constexpr limb kInv19 = limb(((dlimb(~kTen19) << 64) | ~limb(0)) / kTen19);
 
 // q and the new remainder of rem 2^64 + x divided by 10^19, rem below 10^19.
-inline limb step19(limb& rem, limb x) {
-  limb hi;
-  const limb q0 = mul_hi_lo(kInv19, rem, hi) + x;
-  limb q1 = hi + rem + (q0 < x) + 1;
-  limb r = x - q1 * kTen19;
-  const limb mask = -limb(r > q0);
-  q1 += mask;
-  r += mask & kTen19;
-  if (r >= kTen19) [[unlikely]] {
-    ++q1;
-    r -= kTen19;
-  }
-  rem = r;
-  return q1;
-}
+inline limb step19(limb& rem, limb x) { return div_preinv(rem, x, kTen19, kInv19, rem); }
 
 // The digits of pieces 0 .. K-1 (K of them waiting, or one more zero piece).
 template <int K>

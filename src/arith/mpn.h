@@ -109,6 +109,25 @@ inline __attribute__((always_inline)) limb mul_hi_lo(limb a, limb b, limb& hi) {
 #endif
 }
 
+// One step of division by an invariant divisor (Moller and Granlund): the
+// quotient of u1 2^64 + u0 by d, for a d with its top bit set, u1 below d,
+// and v = floor((2^128 - 1) / d) - 2^64; the remainder goes to r.
+inline __attribute__((always_inline)) limb div_preinv(limb u1, limb u0, limb d, limb v, limb& r) {
+  limb hi;
+  const limb q0 = mul_hi_lo(v, u1, hi) + u0;
+  limb q1 = hi + u1 + (q0 < u0) + 1;
+  limb rr = u0 - q1 * d;
+  const limb mask = -limb(rr > q0);
+  q1 += mask;
+  rr += mask & d;
+  if (rr >= d) [[unlikely]] {
+    ++q1;
+    rr -= d;
+  }
+  r = rr;
+  return q1;
+}
+
 // Shifts by 0 < s < 64 bits; return the bits shifted out. r may equal a.
 inline limb lshift(limb* r, const limb* a, int n, unsigned s) { return n > 0 ? mpn_lshift(r, a, n, s) : 0; }
 inline limb rshift(limb* r, const limb* a, int n, unsigned s) { return n > 0 ? mpn_rshift(r, a, n, s) : 0; }

@@ -189,63 +189,119 @@ bool reals_stored();
 // reports whatever is wrong with them.
 inline constexpr uint16_t kFastTextEnd = kRemSlot;
 
+// The position after the variable token at t. Most names have one or two
+// bytes (length byte 2); for them the position is a constant offset, taken
+// on a predicted branch, so that reading the tokens after the name does not
+// wait for the length byte to arrive.
+inline const uint8_t* after_name(const uint8_t* t) {
+  if (t[1] == 2) [[likely]] {
+    const uint8_t* e = t + 4;
+    asm("" : "+r"(e));  // keeps the constant offset apart from the general sum
+    return e;
+  }
+  return t + 2 + t[1];
+}
+
+// Words read through a host pointer.
+inline uint16_t ld16(const uint8_t* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+// The value word of entry ref (below 0x1000) through a host pointer.
+inline constexpr uint32_t kVarTableLin = tab_lin(kVarTable);
+inline uint8_t* entry_value_ptr(uint16_t ref) { return g_mem + kVarTableLin + kVarValue + ref; }
+
+// The bytes after the length byte of a variable token, first byte high:
+// below 0x2000 when the token is bound, and then the entry is its low 12
+// bits (bit 12 is the letter-case flag).
+inline uint16_t ref_bits(const uint8_t* t) { return uint16_t(t[2] << 8 | t[3]); }
+inline constexpr uint16_t kBoundBits = kBoundLimit << 8;
+
 // A bound simple variable token at t: its entry, and the position after it.
 inline bool bound_var_at(const uint8_t* t, uint16_t& ref, const uint8_t*& end) {
-  if (!is_simple_var_token(t[0]) || t[2] >= kBoundLimit) return false;
-  ref = uint16_t((t[2] & 0x0F) << 8 | t[3]);
-  end = t + 2 + t[1];
+  uint16_t b = ref_bits(t);
+  if (!is_simple_var_token(t[0]) || b >= kBoundBits) return false;
+  ref = b & 0x0FFF;
+  end = after_name(t);
   return true;
 }
+
+// The Number block of a long or extra-long variable whose entry is ref.
+inline const uint8_t* var_block(uint16_t ref) { return g_mem + para_lin(ld16(entry_value_ptr(ref))); }
 
 // A subscript given by one operand at t: a zero or one-word literal, or a
 // bound simple variable holding 0 or a positive one-word integer (what the
 // general way accepts from such an operand). end: the position after it.
-inline bool small_subscript(const uint8_t* t, const uint8_t*& end, uint16_t& v) {
-  if (t[0] == tok::Short) {
-    std::memcpy(&v, t + 1, 2);
+[[gnu::always_inline]] inline bool small_subscript(const uint8_t* t, const uint8_t*& end, uint16_t& v) {
+  uint8_t k = t[0];
+  uint16_t b = ref_bits(t);
+  if (k == kLongVar || k == kXLongVar) {
+    if (b >= kBoundBits) return false;
+    const uint8_t* a = var_block(b & 0x0FFF);
+    uint16_t h = ld16(a);
+    if (h > 1) return false;
+    v = uint16_t(ld16(a + 2) & -h);  // 0 for the header 0
+    end = after_name(t);
+    return true;
+  }
+  if (k == kShortVar) {
+    if (b >= kBoundBits) return false;
+    v = ld16(entry_value_ptr(b & 0x0FFF));
+    end = after_name(t);
+    return (v & kSign) == 0;
+  }
+  if (k == tok::Short) {
+    v = ld16(t + 1);
     end = t + 3;
     return true;
   }
-  if (t[0] == tok::Zero) {
+  if (k == tok::Zero) {
     v = 0;
     end = t + 1;
     return true;
   }
-  uint16_t ref;
-  if (!bound_var_at(t, ref, end)) return false;
-  uint16_t w = entry_value(ref);
-  if (t[0] == kShortVar) {
-    v = w;
-    return (w & kSign) == 0;
-  }
-  const uint8_t* a = g_mem + para_lin(w);
-  uint16_t h;
-  std::memcpy(&h, a, 2);
-  if (h == 0) {
-    v = 0;
-    return true;
-  }
-  std::memcpy(&v, a + 2, 2);
-  return h == 1;
+  return false;
 }
 
-// The element a%(i) of a bound, dimensioned one-dimensional short array at
-// t whose subscript is one operand as above, closed by ")" and within the
-// bound: the linear address of its value word; end after the ")".
-inline bool short_element_at(const uint8_t* t, const uint8_t*& end, uint32_t& lin) {
-  if (t[0] != kShortArray || t[2] >= kBoundLimit) return false;
-  uint16_t para = entry_value(uint16_t((t[2] & 0x0F) << 8 | t[3]));
-  if (para == 0) return false;
-  const uint8_t* b = g_mem + para_lin(para);
-  uint16_t dims, bound, stride, sub;
-  std::memcpy(&dims, b, 2);
+// The element a(i) of a bound, dimensioned one-dimensional array of any
+// kind at t whose subscript is one operand as above, closed by ")" and
+// within the bound: the linear address of the element, which lies in
+// memory with room for a header and a 64-bit payload word read in place;
+// end after the ")".
+[[gnu::always_inline]] inline bool element_at(const uint8_t* t, const uint8_t*& end, uint32_t& lin) {
+  const uint8_t k = t[0];
+  uint16_t rb = ref_bits(t);
+  if (!is_array_token(k) || rb >= kBoundBits) return false;
+  uint32_t block = para_lin(ld16(entry_value_ptr(rb & 0x0FFF)));
+  const uint8_t* b = g_mem + block;
   const uint8_t* e;
-  if (dims != 1 || !small_subscript(t + 2 + t[1], e, sub) || e[0] != ')') return false;
-  std::memcpy(&bound, b + 4, 2);
-  std::memcpy(&stride, b + 6, 2);
-  if (sub > bound) return false;
-  lin = para_lin(para) + kArrayHeaderBytes + 2u * uint32_t(sub) * stride;
+  uint16_t sub;
+  if (block == 0 || ld16(b) != 1 || !small_subscript(after_name(t), e, sub) || e[0] != ')') return false;
+  if (sub > ld16(b + 4)) return false;
+  const uint32_t eb = k == kShortArray ? 2u : k == kLongArray ? 2u * g_set.word_plus1 : 2u * kEntryWords;
+  // A header changed by poke may give an element beyond the end of memory,
+  // where the general way wraps the address.
+  uint64_t at = block + kArrayHeaderBytes + uint64_t(sub) * ld16(b + 6) * eb;
+  if (at > kMemBytes - 10) return false;
+  lin = uint32_t(at);
   end = e + 1;
+  return true;
+}
+
+// The same for a short array a%(i): the address of the element's value word.
+[[gnu::always_inline]] inline bool short_element_at(const uint8_t* t, const uint8_t*& end, uint32_t& lin) {
+  return t[0] == kShortArray && element_at(t, end, lin);
+}
+
+// The value of a long Number of at most three words at a (a long or
+// extra-long variable's block or array element).
+[[gnu::always_inline]] inline bool small_number(const uint8_t* a, int64_t& v) {
+  uint16_t h = ld16(a);
+  if (!is_small_int(h)) return false;
+  uint64_t m = small_magnitude(a, h);
+  v = (h & kSign) ? -int64_t(m) : int64_t(m);
   return true;
 }
 
@@ -254,43 +310,53 @@ inline int64_t short_value(uint16_t w) { return (w & kSign) ? -int64_t(w & 0x7FF
 
 // The value of the operand at t when it is an integer of at most three
 // words: a short variable or short-array element (above), a long or
-// extra-long variable holding such an integer, a zero or one-word literal.
+// extra-long variable or array element holding such an integer, a numeric
+// literal.
 // end: the position after it. The value is what the operators read from
 // the pushed operand.
-inline bool small_operand(const uint8_t* t, const uint8_t*& end, int64_t& v) {
-  uint16_t ref;
-  if (!bound_var_at(t, ref, end)) {
-    if (t[0] == tok::Short) {
-      uint16_t w;
-      std::memcpy(&w, t + 1, 2);
-      v = w;
-      end = t + 3;
-      return true;
-    }
-    if (t[0] == tok::Zero) {
-      v = 0;
-      end = t + 1;
-      return true;
-    }
-    uint32_t lin;
-    if (!short_element_at(t, end, lin)) return false;
-    uint16_t w;
-    std::memcpy(&w, g_mem + lin, 2);
-    v = short_value(w);
+[[gnu::always_inline]] inline bool small_operand(const uint8_t* t, const uint8_t*& end, int64_t& v) {
+  uint8_t k = t[0];
+  uint16_t b = ref_bits(t);
+  if (k == kLongVar || k == kXLongVar) {
+    if (b >= kBoundBits || !small_number(var_block(b & 0x0FFF), v)) return false;
+    end = after_name(t);
     return true;
   }
-  uint16_t w = entry_value(ref);
-  if (t[0] == kShortVar) {
-    v = short_value(w);
+  if (k == kShortVar) {
+    if (b >= kBoundBits) return false;
+    v = short_value(ld16(entry_value_ptr(b & 0x0FFF)));
+    end = after_name(t);
     return true;
   }
-  const uint8_t* a = g_mem + para_lin(w);
-  uint16_t h;
-  std::memcpy(&h, a, 2);
-  if (!is_small_int(h)) return false;
-  uint64_t m = small_magnitude(a, h);
-  v = (h & kSign) ? -int64_t(m) : int64_t(m);
-  return true;
+  if (k == tok::Short) {
+    v = ld16(t + 1);
+    end = t + 3;
+    return true;
+  }
+  if (k == tok::Zero) {
+    v = 0;
+    end = t + 1;
+    return true;
+  }
+  if (k == tok::LongLit) {
+    // A Number stored inline: its header holds the payload length alone,
+    // and the value is read as a non-negative integer (leading zero words,
+    // which the general way drops, do not change it).
+    uint16_t n = ld16(t + 1) & kLenMask;
+    if (n > 3) return false;
+    uint64_t m;
+    std::memcpy(&m, t + 3, 8);
+    v = int64_t(m & kWordsMask[n]);
+    end = t + 3 + 2 * n;
+    return true;
+  }
+  uint32_t lin;
+  if (!element_at(t, end, lin)) return false;
+  if (k == kShortArray) {
+    v = short_value(ld16(g_mem + lin));
+    return true;
+  }
+  return small_number(g_mem + lin, v);
 }
 
 }  // namespace tv::arith

@@ -79,64 +79,80 @@ Addr part_value() {
 
 namespace {
 
+// "数値が大き過ぎます" with the text pointer at p.
+[[noreturn, gnu::noinline, gnu::cold]] void too_large_at(uint16_t p) {
+  tp = p;
+  raise(Err::TooLarge);
+}
+
 // v = a, v = a + b, v = a - b and v = a * b for a target v that is a bound
-// simple variable or a short-array element a%(i) (vars.h) and small
-// operands, before the end of the expression: the value is computed and
-// stored by the storing rules without the stacks. The cases left out (a
-// product beyond 64 bits among them), and those in which the general way
-// would find no room on the stacks, go the general way. False when the
-// statement at tp is not of this form.
-bool assign_small() {
-  uint16_t pos = tp, ref = 0;
+// simple variable or an element a(i) of a one-dimensional array (vars.h)
+// and small operands, before the end of the expression: the value is
+// computed and stored by the storing rules without the stacks. The cases left out (a
+// product beyond 63 bits among them), and those in which the general way
+// would find no room on the stacks, go the general way. False, with
+// nothing changed, when the statement at pos is not of this form; else
+// end is the position after it (the text pointer is stored only for an
+// error).
+[[gnu::always_inline]] inline bool assign_small(uint16_t pos, uint16_t& end) {
   if (pos >= kFastTextEnd) return false;
   const uint8_t* t0 = ds_ptr(pos);
   const uint8_t *p, *q, *r;
-  uint32_t element = 0;
-  int64_t x, y = 0;
-  if (!bound_var_at(t0, ref, p) && !short_element_at(t0, p, element)) return false;
-  if (p[0] != tok::Equal || !small_operand(p + 1, q, x)) return false;
-  uint8_t op = q[0];
+  const uint8_t kind = t0[0];
+  uint8_t* dst;  // the value word of a short target, the Number of a long one
+  if (is_array_token(kind)) {
+    uint32_t lin;
+    if (!element_at(t0, p, lin)) return false;
+    dst = g_mem + lin;
+  } else {
+    uint16_t b = ref_bits(t0);
+    if (!is_simple_var_token(kind) || b >= kBoundBits) return false;
+    uint8_t* e = entry_value_ptr(b & 0x0FFF);
+    dst = kind == kShortVar ? e : g_mem + para_lin(ld16(e));
+    p = after_name(t0);
+  }
+  int64_t v, y;
+  if (p[0] != tok::Equal || !small_operand(p + 1, q, v)) return false;
+  const uint8_t op = q[0];
   if (ends_expression(op)) {
-    op = 0;
     r = q;
-  } else if (op != tok::Plus && op != tok::Minus && op != tok::Times) {
-    return false;
-  } else if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) {
+  } else if (op == tok::Plus || op == tok::Minus) {
+    if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) return false;
+    v = op == tok::Plus ? v + y : v - y;  // |v|, |y| < 2^48
+  } else if (op == tok::Times) {
+    if (!small_operand(q + 1, r, y) || !ends_expression(r[0])) return false;
+    // |v|, |y| < 2^48: a product beyond 63 bits is left to the general way.
+    if (__builtin_mul_overflow(v, y, &v)) return false;
+  } else {
     return false;
   }
   if (!op_stack_room(2) || int32_t(g_top) - 2 * int32_t(kEntryBytes) < int32_t(stack_lower_limit())) return false;
-  uint64_t m;
-  bool negative;
-  if (op == tok::Times) {
-    // |x|, |y| < 2^48: the product of the magnitudes in 128 bits.
-    unsigned __int128 pm = (unsigned __int128)(x < 0 ? uint64_t(-x) : uint64_t(x)) * (y < 0 ? uint64_t(-y) : uint64_t(y));
-    if (pm >> 64) return false;
-    m = uint64_t(pm);
-    negative = m != 0 && ((x < 0) != (y < 0));
-  } else {
-    int64_t s = op == tok::Plus ? x + y : op == tok::Minus ? x - y : x;
-    m = s < 0 ? uint64_t(-s) : uint64_t(s);
-    negative = s < 0;
-  }
-  tp = uint16_t(pos + (r - t0));
-  if (element || t0[0] == kShortVar) {
-    if (m >= 0x8000) raise(Err::TooLarge);
-    uint16_t w = m == 0 ? 0 : uint16_t(m | (negative ? kSign : 0));
-    std::memcpy(g_mem + (element ? element : var_entry_lin(ref) + kVarValue), &w, 2);
+  end = uint16_t(pos + (r - t0));
+  const uint64_t m = v < 0 ? 0 - uint64_t(v) : uint64_t(v);  // -2^63 included
+  if (kind <= kShortArray) {
+    if (m >= 0x8000) too_large_at(end);
+    uint16_t w = uint16_t(v < 0 ? m | kSign : m);
+    std::memcpy(dst, &w, 2);
     return true;
   }
   int n = words_of(m);
-  if (t0[0] == kLongVar && n > g_set.word) raise(Err::TooLarge);
-  put_small_int(g_mem + para_lin(entry_value(ref)), m, negative, n);
+  if ((kind == kLongVar || kind == kLongArray) && n > g_set.word) too_large_at(end);
+  put_small_int(dst, m, v < 0, n);
   return true;
+}
+
+[[gnu::noinline]] uint16_t assign_general(uint16_t pos) {
+  tp = pos;
+  assign_at_tp();
+  return tp;
 }
 
 }  // namespace
 
-void stmt_assign() {
-  --tp;
-  if (assign_small()) return;
-  assign_at_tp();
+uint16_t stmt_assign(uint16_t after) {
+  uint16_t pos = uint16_t(after - 1), end;
+  if (assign_small(pos, end)) return end;
+  return assign_general(pos);
 }
 
 // mid(v, position [, length]) = s: the selected bytes of the string in v are

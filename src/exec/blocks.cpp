@@ -235,6 +235,10 @@ void copy(const Designator& d, const Designator& s) {
 // (or the operand entry) in place, when the result fits in 64 bits; false
 // when the general path must run.
 bool small_add(Place dst, Addr src, bool subtract) {
+  // The header and a whole 64-bit payload word of each are read in place;
+  // an element past the end of memory (a header changed by poke) is left to
+  // the general way, which wraps its address.
+  if (dst.addr > kMemBytes - 10 || src > kMemBytes - 10) return false;
   uint8_t* pd = g_mem + dst.addr;
   const uint8_t* ps = g_mem + src;
   uint16_t hd, hs;

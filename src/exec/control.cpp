@@ -9,6 +9,7 @@
 // all of this before the program changes.
 #include "exec/control.h"
 
+#include "arith/eval.h"
 #include "console/console.h"
 #include "exec/exec.h"
 #include "exec/handlers.h"
@@ -125,20 +126,30 @@ uint16_t match_forward(uint16_t p, uint8_t open, uint8_t close) {
   }
 }
 
-// Evaluates the condition at the text pointer, with an optional `not`.
-bool condition_with_not() {
+// The truth of the condition at p, with an optional `not`; p after it.
+[[gnu::always_inline]] inline bool condition_at(uint16_t& p) {
   bool invert = false;
-  if (ds8(tp) == tok::Not) {
-    ++tp;
+  if (ds8(p) == tok::Not) {
+    ++p;
     invert = true;
   }
-  return condition() != invert;
+  bool truth;
+  uint16_t end;
+  if (arith::small_comparison(p, end, truth)) {
+    p = end;
+  } else {
+    tp = p;
+    truth = condition();
+    p = tp;
+  }
+  return truth != invert;
 }
 
-// Step 2 of `while`: the cache field of the `while` is at field.
-void while_test(uint16_t field) {
-  tp = uint16_t(field + 2);
-  if (!condition_with_not()) tp = ds16(field);
+// Step 2 of `while`: the cache field of the `while` is at field. The
+// position at which execution goes on.
+inline uint16_t while_test(uint16_t field) {
+  uint16_t p = uint16_t(field + 2);
+  return condition_at(p) ? p : ds16(field);
 }
 
 }  // namespace
@@ -187,53 +198,55 @@ void jump_to_reference(uint16_t at) {
 
 void stmt_goto() { jump_to_reference(tp); }
 
-void stmt_then() {
-  if (is_reference(ds8(tp))) jump_to_reference(tp);
+uint16_t stmt_then(uint16_t after) {
+  if (!is_reference(ds8(after))) return after;
+  jump_to_reference(after);
+  return tp;
 }
 
-void stmt_if() {
-  uint16_t field = tp;
-  tp = uint16_t(tp + 2);
-  if (condition_with_not()) return;
+uint16_t stmt_if(uint16_t field) {
+  uint16_t p = uint16_t(field + 2);
+  if (condition_at(p)) return p;
   uint16_t target = ds16(field);
   if (target == 0) {
-    target = if_false_scan(tp);
+    tp = p;
+    target = if_false_scan(p);
     set_cache(field, target);
   }
+  if (!is_reference(ds8(target))) return target;
   tp = target;
-  if (is_reference(ds8(tp))) jump_to_reference(tp);
+  jump_to_reference(target);
+  return tp;
 }
 
-void stmt_elseif_if() { stmt_if(); }
+uint16_t stmt_elseif_if(uint16_t after) { return stmt_if(after); }
 
 // `else` or `elseif` reached by execution: the branch before it is done.
-void stmt_else() {
-  uint16_t field = tp;
+uint16_t stmt_else(uint16_t field) {
   uint16_t target = ds16(field);
   if (target == 0) {
     target = else_scan(uint16_t(field + 2));
     set_cache(field, target);
   }
-  tp = target;
+  return target;
 }
 
-void stmt_elseif() { stmt_else(); }
+uint16_t stmt_elseif(uint16_t after) { return stmt_else(after); }
 
-void stmt_while() {
-  uint16_t field = tp;
+uint16_t stmt_while(uint16_t field) {
   if (ds16(field) == 0) {
     uint16_t wend = match_forward(uint16_t(field + 2), tok::While, tok::Wend);
     if (wend == 0) raise(Err::NoWhile);
     set_cache(field, uint16_t(wend + 3));
     set_cache(uint16_t(wend + 1), field);
   }
-  while_test(field);
+  return while_test(field);
 }
 
-void stmt_wend() {
-  uint16_t back = ds16(tp);
+uint16_t stmt_wend(uint16_t after) {
+  uint16_t back = ds16(after);
   if (back == 0) raise(Err::NoWhile);
-  while_test(back);
+  return while_test(back);
 }
 
 // `repeat` and `loop`: on the first pass the closing token's field gets the
@@ -251,13 +264,15 @@ static void open_body_loop(uint8_t open, uint8_t close, Err unmatched) {
 
 void stmt_repeat() { open_body_loop(tok::Repeat, tok::Until, Err::NoRepeat); }
 
-void stmt_until() {
-  uint16_t field = tp;
-  tp = uint16_t(tp + 2);
-  if (condition_with_not()) return;
+uint16_t stmt_until(uint16_t field) {
+  uint16_t p = uint16_t(field + 2);
+  if (condition_at(p)) return p;
   uint16_t body = ds16(field);
-  if (body == 0) raise(Err::NoRepeat);
-  tp = body;
+  if (body == 0) {
+    tp = p;
+    raise(Err::NoRepeat);
+  }
+  return body;
 }
 
 void stmt_loop() { open_body_loop(tok::Loop, tok::Endloop, Err::NoLoop); }

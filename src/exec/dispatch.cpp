@@ -23,76 +23,84 @@ namespace tv::exec {
 namespace {
 
 void stmt_syntax() { raise(Err::Syntax); }
-void stmt_none() {}
 void stmt_prefix_c();
 void stmt_prefix_d();
 
+// The table entry of a statement entered through the text pointer.
+template <Handler H>
+uint16_t adapt(uint16_t) {
+  H();
+  return tp;
+}
+// ":" and the other statements that do nothing.
+uint16_t step_none(uint16_t after) { return after; }
+
 // Statement tokens of table A (0x80 and 0xB2 are the prefixes).
-constexpr Route<Handler> kRoutesA[] = {
-    {tok::PrefixC, stmt_prefix_c},
+constexpr Route<Step> kRoutesA[] = {
+    {tok::PrefixC, adapt<stmt_prefix_c>},
     {tok::VarShort, stmt_assign},
     {tok::VarShortArr, stmt_assign},
     {tok::VarLong, stmt_assign},
     {tok::VarLongArr, stmt_assign},
     {tok::VarExtra, stmt_assign},
     {tok::VarExtraArr, stmt_assign},
-    {tok::Goto, stmt_goto},
-    {tok::Gosub, stmt_gosub},
-    {tok::For, stmt_for},
+    {tok::Goto, adapt<stmt_goto>},
+    {tok::Gosub, adapt<stmt_gosub>},
+    {tok::For, adapt<stmt_for>},
     {tok::Next, stmt_next},
     {tok::If, stmt_if},
     {tok::Then, stmt_then},
     {tok::Else, stmt_else},
     {tok::While, stmt_while},
     {tok::Wend, stmt_wend},
-    {tok::Repeat, stmt_repeat},
+    {tok::Repeat, adapt<stmt_repeat>},
     {tok::Until, stmt_until},
-    {tok::Cancel, stmt_cancel},
-    {tok::Return, stmt_return},
-    {tok::Stop, stmt_stop},
-    {tok::Endif, stmt_none},
-    {tok::Rem, stmt_rem},
-    {tok::Print, stmt_print},
-    {tok::Lprint, stmt_lprint},
-    {tok::Read, stmt_read},
-    {tok::Data, stmt_data},
-    {tok::Restore, stmt_restore},
-    {tok::Word, stmt_word},
-    {tok::Inc, stmt_inc},
-    {tok::Dec, stmt_dec},
-    {tok::Block, stmt_block},
-    {tok::Dim, stmt_dim},
-    {tok::Swap, stmt_swap},
-    {tok::Reduce, stmt_reduce},
-    {tok::Input, stmt_input},
-    {tok::Clr, stmt_clr},
-    {tok::Point, stmt_point},
-    {tok::Erase, stmt_erase},
-    {tok::Nop, stmt_nop},
-    {tok::Locate, console::stmt_locate},
-    {tok::Llocate, console::stmt_llocate},
-    {tok::Call, funcs::stmt_call},
+    {tok::Cancel, adapt<stmt_cancel>},
+    {tok::Return, adapt<stmt_return>},
+    {tok::Stop, adapt<stmt_stop>},
+    {tok::Endif, step_none},
+    {tok::Rem, adapt<stmt_rem>},
+    {tok::Print, adapt<stmt_print>},
+    {tok::Lprint, adapt<stmt_lprint>},
+    {tok::Read, adapt<stmt_read>},
+    {tok::Data, adapt<stmt_data>},
+    {tok::Restore, adapt<stmt_restore>},
+    {tok::Word, adapt<stmt_word>},
+    {tok::Inc, adapt<stmt_inc>},
+    {tok::Dec, adapt<stmt_dec>},
+    {tok::Block, adapt<stmt_block>},
+    {tok::Dim, adapt<stmt_dim>},
+    {tok::Swap, adapt<stmt_swap>},
+    {tok::Reduce, adapt<stmt_reduce>},
+    {tok::Input, adapt<stmt_input>},
+    {tok::Clr, adapt<stmt_clr>},
+    {tok::Point, adapt<stmt_point>},
+    {tok::Erase, adapt<stmt_erase>},
+    {tok::Nop, adapt<stmt_nop>},
+    {tok::Locate, adapt<console::stmt_locate>},
+    {tok::Llocate, adapt<console::stmt_llocate>},
+    {tok::Call, adapt<funcs::stmt_call>},
     {tok::Elseif, stmt_elseif},
     {tok::ElseIfIf, stmt_elseif_if},
-    {tok::Strinput, stmt_strinput},
-    {tok::PrefixD, stmt_prefix_d},
-    {tok::Neg, stmt_neg},
-    {tok::Jump, stmt_jump},
-    {tok::Power, stmt_none},
-    {tok::Loop, stmt_loop},
-    {tok::Endloop, stmt_endloop},
-    {tok::Eval, stmt_eval},
-    {tok::EvalReturn, stmt_eval_return},
-    {tok::End, stmt_end},
-    {tok::Colon, stmt_none},
-    {tok::View, graphics::stmt_view},
-    {tok::Color, console::stmt_color},
-    {tok::Window, graphics::stmt_window},
-    {tok::Screen, graphics::stmt_screen},
-    {tok::Line, graphics::stmt_line},
-    {tok::Pset, graphics::stmt_pset},
-    {tok::Circle, graphics::stmt_circle},
-    {tok::Paint, graphics::stmt_paint},
+    {tok::Strinput, adapt<stmt_strinput>},
+    {tok::PrefixD, adapt<stmt_prefix_d>},
+    {tok::Neg, adapt<stmt_neg>},
+    {tok::Jump, adapt<stmt_jump>},
+    {tok::Power, step_none},
+    {tok::Loop, adapt<stmt_loop>},
+    {tok::Endloop, adapt<stmt_endloop>},
+    {tok::Eval, adapt<stmt_eval>},
+    {tok::EvalReturn, adapt<stmt_eval_return>},
+    {tok::End, adapt<stmt_end>},
+    {tok::Colon, step_none},
+    {tok::View, adapt<graphics::stmt_view>},
+    {tok::Color, adapt<console::stmt_color>},
+    {tok::Window, adapt<graphics::stmt_window>},
+    {tok::Screen, adapt<graphics::stmt_screen>},
+    {tok::Line, adapt<graphics::stmt_line>},
+    {tok::Pset, adapt<graphics::stmt_pset>},
+    {tok::Circle, adapt<graphics::stmt_circle>},
+    {tok::Paint, adapt<graphics::stmt_paint>},
 };
 
 // Codes after the 0x80 prefix.
@@ -180,10 +188,10 @@ constexpr Route<Handler> kRoutesD[] = {
 // The table the dispatch loop indexes by the statement's first token. Tokens
 // below 0x80 and above 0xCE, except `=`, start no statement.
 constexpr auto make_main_table() {
-  struct T { Handler h[256]; } t{};
-  auto a = make_dispatch_table<256>(kRoutesA, stmt_syntax);
+  struct T { Step h[256]; } t{};
+  auto a = make_dispatch_table<256>(kRoutesA, Step(adapt<stmt_syntax>));
   for (int i = 0; i < 256; ++i) t.h[i] = a[i];
-  t.h[tok::Equal] = stmt_equals;  // `=` at the start of a statement: return a function value
+  t.h[tok::Equal] = adapt<stmt_equals>;  // `=` at the start of a statement: return a function value
   return t;
 }
 constexpr auto kMain = make_main_table();
@@ -203,9 +211,9 @@ void stmt_prefix_d() {
 
 // A break request diverts every statement entry to the stop routine, so the
 // common path of the loop carries no test for it.
-void divert_break();
+uint16_t divert_break(uint16_t after);
 constexpr auto make_break_table() {
-  struct T { Handler h[256]; } t{};
+  struct T { Step h[256]; } t{};
   for (int i = 0; i < 256; ++i) t.h[i] = divert_break;
   return t;
 }
@@ -213,9 +221,9 @@ constexpr auto kBreak = make_break_table();
 
 // A step budget counts every statement entry through a table of its own, so
 // without a budget the loop is the same as ever.
-void count_step();
+uint16_t count_step(uint16_t after);
 constexpr auto make_count_table() {
-  struct T { Handler h[256]; } t{};
+  struct T { Step h[256]; } t{};
   for (int i = 0; i < 256; ++i) t.h[i] = count_step;
   return t;
 }
@@ -223,27 +231,28 @@ constexpr auto kCount = make_count_table();
 
 // The table statements enter through when no break is pending: kMain, or
 // kCount while a step budget is set.
-const Handler* g_normal_entry = kMain.h;
-std::atomic<const Handler*> g_entry{kMain.h};
+const Step* g_normal_entry = kMain.h;
+std::atomic<const Step*> g_entry{kMain.h};
 
 // The step budget: a switch of this process that a driver (the fuzzing
 // harness) sets, not part of the interpreter state.
 uint64_t g_steps_left = 0;
 void (*g_budget_spent)() = nullptr;
 
-void divert_break() {
+uint16_t divert_break(uint16_t after) {
   g_entry.store(g_normal_entry, std::memory_order_relaxed);
-  --tp;  // back on the statement's first token: `cont` runs it
+  tp = uint16_t(after - 1);  // back on the statement's first token: `cont` runs it
   stop_program();
+  return tp;
 }
 
-void count_step() {
+uint16_t count_step(uint16_t after) {
   if (g_steps_left-- == 0) {
     g_normal_entry = kMain.h;
     g_entry.store(kMain.h, std::memory_order_relaxed);
     g_budget_spent();
   }
-  kMain.h[ds8(uint16_t(tp - 1))]();
+  return kMain.h[ds8(uint16_t(after - 1))](after);
 }
 
 }  // namespace
@@ -263,25 +272,30 @@ void set_step_budget(uint64_t steps, void (*spent)()) {
 }
 
 void dispatch() {
+  uint16_t p = tp;
   for (;;) {
-    uint8_t t = ds8(tp++);
+    uint8_t t = ds8(p++);
+    tp = p;
     if (t == 0x0D) {
-      if (ds16(tp) == 0) {
-        if (tp < kProgArea) return;  // end of the direct-mode line
+      if (ds16(p) == 0) {
+        if (p < kProgArea) return;  // end of the direct-mode line
         end_program();
       }
-      tp += 5;
+      p = uint16_t(p + 5);
       // The line-start steps, with only the label skip inline.
-      if (g_tracing || g_front_end) [[unlikely]]
+      if (g_tracing || g_front_end) [[unlikely]] {
+        tp = p;
         line_start();
-      else if (ds8(tp) == tok::Label)
-        tp = text::skip_token(tok::Label, uint16_t(tp + 1));
+        p = tp;
+      } else if (ds8(p) == tok::Label) {
+        p = text::skip_token(tok::Label, uint16_t(p + 1));
+      }
       continue;
     }
     // ":" and the other statements that do nothing without the call; in the
     // break table they have the break handler.
-    Handler h = g_entry.load(std::memory_order_relaxed)[t];
-    if (h != stmt_none) h();
+    Step h = g_entry.load(std::memory_order_relaxed)[t];
+    if (h != step_none) p = h(p);
   }
 }
 

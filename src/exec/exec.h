@@ -69,6 +69,14 @@ void enable_front_end_polling();
 
 // A statement handler: entered with the text pointer after its first token.
 using Handler = void (*)();
+// A statement entry of the dispatch table: entered with the position after
+// the statement's first token (the text pointer holds it too), it returns
+// the position at which the dispatcher goes on. The statements run most
+// often have this form, so that the position passes to and from them in a
+// register; a statement that returns normally need not store the text
+// pointer (the dispatcher stores the position at the next statement), but
+// one that raises an error or calls code that reads it stores it first.
+using Step = uint16_t (*)(uint16_t after);
 
 // Tracing (`tron`): switched off by storing a program line, `load`, `new`
 // and `auto`.

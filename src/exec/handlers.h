@@ -4,20 +4,29 @@
 // headers.
 #pragma once
 
+#include <cstdint>
+
 namespace tv::exec {
 
-void stmt_assign();
+// Statements in the form of a dispatch-table entry (exec.h, Step): entered
+// with the position after the first token, returning the position at which
+// execution goes on.
+uint16_t stmt_assign(uint16_t after);
+uint16_t stmt_next(uint16_t after);
+uint16_t stmt_if(uint16_t after);
+uint16_t stmt_elseif_if(uint16_t after);
+uint16_t stmt_then(uint16_t after);
+uint16_t stmt_else(uint16_t after);
+uint16_t stmt_elseif(uint16_t after);
+uint16_t stmt_while(uint16_t after);
+uint16_t stmt_wend(uint16_t after);
+uint16_t stmt_until(uint16_t after);
+
+// The other statements, entered with the text pointer after the first token.
 void stmt_goto();
 void stmt_gosub();
 void stmt_for();
-void stmt_next();
-void stmt_if();
-void stmt_then();
-void stmt_else();
-void stmt_while();
-void stmt_wend();
 void stmt_repeat();
-void stmt_until();
 void stmt_cancel();
 void stmt_return();
 void stmt_stop();
@@ -39,8 +48,6 @@ void stmt_clr();
 void stmt_point();
 void stmt_erase();
 void stmt_nop();
-void stmt_elseif();
-void stmt_elseif_if();
 void stmt_strinput();
 void stmt_neg();
 void stmt_jump();

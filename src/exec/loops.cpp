@@ -24,6 +24,8 @@ namespace {
 
 constexpr int kForFrames = 30;
 constexpr int kForFrameBytes = 12;
+// The frames lie inside the tables segment, far from the end of memory.
+constexpr uint32_t kForStackLin = tab_lin(kForStack);
 
 struct ForFrame {
   uint8_t kind;    // 0x81 or 0x83
@@ -192,19 +194,19 @@ inline ForFrame read_frame(const uint8_t* a) {
   return f;
 }
 
-// One more pass counted in frame i at a: back to the body while passes
-// remain.
-inline void count_pass(uint8_t* a, int i) {
+// One more pass counted in frame i at a: the body start while passes
+// remain, else the position after the statement (after).
+inline uint16_t count_pass(uint8_t* a, int i, uint16_t after) {
   uint32_t count;
   std::memcpy(&count, a + 7, 4);
   if (--count != 0) {
     std::memcpy(a + 7, &count, 4);
     uint16_t body;
     std::memcpy(&body, a + 5, 2);
-    tp = body;
-    return;
+    return body;
   }
   g_stacks.for_depth = uint8_t(i);
+  return after;
 }
 
 // The step and the count of `next` for any loop variable, once the
@@ -216,7 +218,7 @@ inline void count_pass(uint8_t* a, int i) {
     step_short(f.ref, f.step);
   else
     step_long(f.ref, f.step);
-  count_pass(a, i);
+  tp = count_pass(a, i, tp);
 }
 
 // `next` with everything checked.
@@ -314,27 +316,79 @@ void stmt_for() {
   tp = body;
 }
 
-// The common `next`, without a variable or with the bound loop variable,
-// of a short variable or of a long one counted up from a non-negative
-// integer, with no call; all others go the general way.
-void stmt_next() {
-  int i = g_stacks.for_depth - 1;
-  if (i < 0) return next_general();
-  uint8_t* a = frame_at(i);
-  uint8_t kind = a[0];
+namespace {
+
+// The step of the frame at a when it is the common one: a short loop
+// variable, or a long one holding a nonzero integer whose lowest word takes
+// the step without a carry and stays nonzero; the length of the Number is
+// then unchanged. False, with nothing changed, for a long variable in any
+// other case.
+[[gnu::always_inline]] inline bool quick_step(const uint8_t* a) {
   uint16_t ref, step;
   std::memcpy(&ref, a + 1, 2);
   std::memcpy(&step, a + 3, 2);
-  if (arith::is_var_token(ds8(tp))) [[unlikely]] {
-    uint16_t after = same_loop_variable(tp, kind, ref);
-    if (after == 0) return next_general();
-    tp = after;
-  }
-  if (kind == arith::kShortVar)
+  if (a[0] == arith::kShortVar) {
     step_short(ref, step);
-  else if (!step_long_up(ref, step))
-    return next_step(i);
-  count_pass(a, i);
+    return true;
+  }
+  // The block lies in memory, with room for its header and first word.
+  uint8_t* v = g_mem + arith::para_lin(ref);
+  uint16_t h, w;
+  std::memcpy(&h, v, 2);
+  std::memcpy(&w, v + 2, 2);
+  if (uint16_t((h & 0x7FFF) - 1) >= arith::kLenMask) return false;  // not a nonzero integer
+  const uint16_t mag = step & 0x7FFF;
+  if (((h ^ step) & 0x8000) == 0) {
+    if (__builtin_add_overflow(w, mag, &w)) return false;  // the magnitude grows
+  } else {
+    if (w <= mag) return false;  // it shrinks, and the lowest word stays nonzero
+    w = uint16_t(w - mag);
+  }
+  std::memcpy(v + 2, &w, 2);
+  return true;
+}
+
+inline uint8_t* innermost_frame(unsigned depth) { return g_mem + kForStackLin + (depth - 1) * kForFrameBytes; }
+
+// `next` followed by a variable, or without a loop; tp after `next`.
+[[gnu::noinline]] uint16_t next_named(unsigned depth) {
+  if (depth == 0) {
+    next_general();
+    return tp;
+  }
+  uint8_t* a = innermost_frame(depth);
+  uint16_t ref;
+  std::memcpy(&ref, a + 1, 2);
+  uint16_t after = same_loop_variable(tp, a[0], ref);
+  if (after == 0) {
+    next_general();
+    return tp;
+  }
+  tp = after;
+  if (!quick_step(a)) {
+    next_step(int(depth) - 1);
+    return tp;
+  }
+  return count_pass(a, int(depth) - 1, after);
+}
+
+[[gnu::noinline]] uint16_t next_stepped(unsigned depth) {
+  next_step(int(depth) - 1);
+  return tp;
+}
+
+}  // namespace
+
+// The common `next`, without a variable, takes the quick step; a variable
+// after it, or any other step, goes the longer ways above.
+uint16_t stmt_next(uint16_t after) {
+  unsigned depth = g_stacks.for_depth;
+  if (depth == 0 || arith::is_var_token(ds8(after))) [[unlikely]]
+    return next_named(depth);
+  uint8_t* a = innermost_frame(depth);
+  if (!quick_step(a)) [[unlikely]]
+    return next_stepped(depth);
+  return count_pass(a, int(depth) - 1, after);
 }
 
 }  // namespace tv::exec

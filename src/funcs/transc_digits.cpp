@@ -16,6 +16,7 @@
 #include "arith/limbs.h"
 #include "funcs/transc_fixed.h"
 #include "core/error.h"
+#include "host/host.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -33,11 +34,13 @@ constexpr int kPad = 16;                     // zero digits on either side of a 
 constexpr int kSumLimit = 2048;              // additions between carry passes
 
 #if defined(__x86_64__)
-const bool g_has_vector = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512ifma");
+const bool g_has_vector = host::has_isa(host::Isa::Avx512f) && host::has_isa(host::Isa::Avx512ifma);
 #else
 constexpr bool g_has_vector = false;
 #endif
-Products g_products = g_has_vector ? Products::Vector : Products::Short;
+// Without the vector unit GMP's full products beat the scalar column sums
+// (measured at points 100 to 500), so they are the default there.
+Products g_products = g_has_vector ? Products::Vector : Products::Full;
 
 uint64_t g_acc[2 * kMaxDigits + 64];
 
@@ -296,19 +299,7 @@ struct Divisor {
   inline __attribute__((always_inline)) uint64_t step(uint64_t& rem, uint64_t dk) const {
     const uint64_t u1 = (rem >> 12) | (dk >> (64 - s));
     const uint64_t u0 = dk << s;
-    uint64_t hi;
-    const uint64_t q0 = arith::mpn::mul_hi_lo(v, u1, hi) + u0;
-    uint64_t q1 = hi + u1 + (q0 < u0) + 1;
-    uint64_t r = u0 - q1 * dn;
-    const uint64_t mask = -uint64_t(r > q0);
-    q1 += mask;
-    r += mask & dn;
-    if (r >= dn) [[unlikely]] {
-      ++q1;
-      r -= dn;
-    }
-    rem = r;
-    return q1;
+    return arith::mpn::div_preinv(u1, u0, dn, v, rem);
   }
   // t1 2^64 + t0 mod d (unshifted), for a value below d 2^64.
   inline __attribute__((always_inline)) uint64_t mod2(uint64_t t1, uint64_t t0) const {
@@ -394,7 +385,7 @@ inline __attribute__((always_inline)) void divide_any(uint64_t* q, const uint64_
 // The same code with the shifts and multiplies that leave their operands
 // in place (fewer register copies in the four chains), where the processor
 // has them.
-const bool g_has_bmi2 = __builtin_cpu_supports("bmi2");
+const bool g_has_bmi2 = host::has_isa(host::Isa::Bmi2);
 __attribute__((target("bmi2"))) void divide_bmi2(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
   divide_any(q, x, n, d);
 }

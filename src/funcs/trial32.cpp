@@ -32,6 +32,7 @@
 #include <cmath>
 
 #include "funcs/constants.h"
+#include "host/host.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -369,8 +370,8 @@ constexpr Ops kAvx512 = {totient_avx512, moebius_avx512, least_avx512};
 
 bool supported(Lanes l) {
 #ifdef TV_TRIAL_X86
-  if (l == Lanes::Avx2) return __builtin_cpu_supports("avx2");
-  if (l == Lanes::Avx512) return __builtin_cpu_supports("avx512f");
+  if (l == Lanes::Avx2) return host::has_isa(host::Isa::Avx2);
+  if (l == Lanes::Avx512) return host::has_isa(host::Isa::Avx512f);
 #endif
   return l == Lanes::Portable;
 }

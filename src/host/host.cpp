@@ -77,10 +77,17 @@ constexpr const char kUsage[] =
     "  TELVAR_EMS       expanded memory in megabytes (default 32)\n"
     "  TELVAR_UNIFONT   the GNU Unifont .hex file of graphics text and pictures\n"
     "                   (default /usr/share/unifont/unifont.hex)\n"
+    "  TELVAR_PORTABLE  set: the arithmetic uses no optional processor instructions\n"
+    "                   (AVX2, AVX-512, BMI2), only its portable code\n"
     "  COMSPEC, SHELL   the shell doscmd starts without a command (else /bin/sh)\n"
     "\n"
     "files: TQCONST7.DAT (constants) and TQHELP.TXT (help text), looked for beside\n"
     "the executable, then in ../share/telvar and " TELVAR_DATADIR ".\n";
+
+bool portable_only() {
+  const char* v = std::getenv("TELVAR_PORTABLE");
+  return v && *v && std::strcmp(v, "0") != 0;
+}
 
 [[noreturn]] void usage(const char* bad) {
   std::fprintf(stderr, "telvar: unknown option '%s'\n%s", bad, kUsage);
@@ -101,6 +108,22 @@ std::string data_file(const char* name) {
 }
 
 const Options& options() { return g_opt; }
+
+bool has_isa(Isa i) {
+  static const bool portable = portable_only();
+  if (portable) return false;
+#if defined(__x86_64__) || defined(__i386__)
+  switch (i) {
+    case Isa::Avx2: return __builtin_cpu_supports("avx2");
+    case Isa::Avx512f: return __builtin_cpu_supports("avx512f");
+    case Isa::Avx512dq: return __builtin_cpu_supports("avx512dq");
+    case Isa::Avx512ifma: return __builtin_cpu_supports("avx512ifma");
+    case Isa::Bmi2: return __builtin_cpu_supports("bmi2");
+  }
+#endif
+  (void)i;
+  return false;
+}
 
 void parse_args(int argc, char** argv) {
   char buf[PATH_MAX];

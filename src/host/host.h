@@ -38,6 +38,13 @@ struct Options {
 // version on standard output and end the process with status 0; an unknown
 // option prints the usage on standard error and ends it with status 2.
 void parse_args(int argc, char** argv);
+
+// Optional instructions of the host processor that the arithmetic's inner
+// loops may use: each is what the processor reports, unless TELVAR_PORTABLE
+// is set (to anything but "" or "0"), and then none, so that every caller
+// takes its portable code (the tests run the arithmetic both ways).
+enum class Isa : uint8_t { Avx2, Avx512f, Avx512dq, Avx512ifma, Bmi2 };
+bool has_isa(Isa i);
 const Options& options();
 
 // The host path of a data file of the interpreter (TQCONST7.DAT,

@@ -121,6 +121,43 @@ TEST_F(FastPaths, LiteralOperands) {
   EXPECT_EQ(shown("s"), shown("2.5"));
 }
 
+// Literals of more than one word are stored inline with their length;
+// those of up to three words are read by the fast paths, longer ones by the
+// general way, with the same results.
+TEST_F(FastPaths, MultiWordLiterals) {
+  std::vector<Z> v = edge_values();
+  const std::vector<Z> lits = {Z(65536), pow2(32, -1), pow2(32), pow2(48, -1), pow2(48), pow2(64, 5)};
+  const char* ops[] = {"+", "-", "*"};
+  const char* cmps[] = {"=", "<>", "<", "<=", ">", ">="};
+  for (const Z& a : v) {
+    ASSERT_EQ(run("x=" + lit(a)), 0);
+    for (const Z& l : lits) {
+      std::string n = lit(l);
+      for (const char* op : ops) {
+        std::string o = op;
+        for (const std::string& e : {"x" + o + n, n + o + "x"}) {
+          std::string g = e == "x" + o + n ? "(x)" + o + "(" + n + ")" : "(" + n + ")" + o + "(x)";
+          int fast = run("s=" + e), slow = run("t=" + g);
+          ASSERT_EQ(fast, slow) << a.str() << " " << e;
+          if (fast == 0) {
+            ASSERT_EQ(shown("s=t"), printed(Z(1))) << a.str() << " " << e;
+          }
+        }
+      }
+      Z want;
+      mpz_add(want.v, a.v, l.v);
+      ASSERT_EQ(run("s=x+" + n), 0);
+      ASSERT_EQ(shown("s"), printed(want)) << a.str() << "+" << n;
+      for (const char* c : cmps) {
+        std::string o = c;
+        ASSERT_EQ(shown_run("if x" + o + n + " then print 1 else print 0"),
+                  shown_run("if (x)" + o + "(" + n + ") then print 1 else print 0"))
+            << a.str() << o << n;
+      }
+    }
+  }
+}
+
 TEST_F(FastPaths, ShortVariablesAtTheirLimits) {
   const int vals[] = {0, 1, -1, 2, 16383, 16384, 32766, 32767, -32767, -32766, 100, -100};
   for (int a : vals)
@@ -199,8 +236,10 @@ TEST_F(FastPaths, OtherTypesAndOperatorsAsTheGeneralWay) {
 TEST_F(FastPaths, ShortExpressionsAsTheOperandLoop) {
   const char* exprs[] = {"x", "x+y", "x*y+z", "x+y*z", "x-y-z", "x^y^z", "x<y<z", "x+y=z", "x or y and z",
                          "x+eul(y)", "x@y\\z", "abs(x)", "abs(x-y)", "abs(x*y+z)", "abs(x", "abs(x+y", "abs(x,y)",
-                         "x+", "x+-y", "x+y)", "x*(y+z)", "1+x", "x-1", "x.5", "x+1.5", "2#i*x", "0-x", "x y"};
+                         "x+", "x+-y", "x+y)", "x*(y+z)", "1+x", "x-1", "x.5", "x+1.5", "2#i*x", "0-x", "x y",
+                         "a(1)", "a(2)*c#(1)", "a(x)", "c#(y)-x", "a(1)+a(2)*z", "abs(a(z))", "a%(2)+a(2)"};
   const char* values[] = {"x=3:y=4:z=5", "x=-7:y=2:z=65536", "x=0:y=0:z=0", "x=1.5:y=2:z=-1", "x=\"a\":y=\"b\":z=\"c\""};
+  ASSERT_EQ(run("dim a(5),c#(5),a%(5):a(1)=-12:a(2)=2^70:c#(1)=1.5:c#(2)=\"s\":a%(2)=9"), 0);
   for (const char* v : values) {
     ASSERT_EQ(run(v), 0) << v;
     for (const char* e : exprs) {
@@ -234,16 +273,24 @@ TEST_F(FastPaths, NextOnLongLoopVariables) {
   std::vector<Z> starts = {Z(0),         Z(1),       Z(65534),         Z(65535),   Z(65536),
                            pow2(32, -2), pow2(32),   pow2(48, -2),     pow2(48),   pow2(48, 1),
                            pow2(64, -2), neg(Z(2)),  neg(Z(65536)),    neg(pow2(32)), neg(pow2(48, 1)),
-                           neg(pow2(48, -1))};
+                           neg(pow2(48, -1)), pow2(80, -2), pow2(80, 65534), neg(pow2(80, -2)), Z(98304),
+                           neg(Z(98304)), Z(65537), neg(Z(65537)), Z(32767), neg(Z(32768))};
   for (const Z& a : starts)
-    for (int step : {1, 2, 32767, -1, -32767}) {
-      // Three passes: the variable ends three steps on.
-      Z b = plus(a, 2 * step), want = plus(a, 3 * step);
-      ASSERT_EQ(run("n=0:for i=" + lit(a) + " to " + lit(b) + " step " + std::to_string(step) + ":n=n+1:next"), 0)
-          << a.str() << " " << step;
-      ASSERT_EQ(shown("n"), printed(Z(3))) << a.str() << " " << step;
-      ASSERT_EQ(shown("i"), printed(want)) << a.str() << " " << step;
-    }
+    for (int step : {1, 2, 32767, -1, -32767})
+      for (const char* next : {"next", "next i"}) {
+        // Three passes: the variable ends three steps on.
+        Z b = plus(a, 2 * step), want = plus(a, 3 * step);
+        ASSERT_EQ(run("n=0:for i=" + lit(a) + " to " + lit(b) + " step " + std::to_string(step) + ":n=n+1:" + next), 0)
+            << a.str() << " " << step << " " << next;
+        ASSERT_EQ(shown("n"), printed(Z(3))) << a.str() << " " << step << " " << next;
+        ASSERT_EQ(shown("i"), printed(want)) << a.str() << " " << step << " " << next;
+      }
+  // A body that gives the loop variable another value: each `next` steps
+  // whatever the variable holds.
+  ASSERT_EQ(run("for i=1 to 2:i=i*65535:next"), 0);
+  EXPECT_EQ(shown("i"), printed(plus(Z(65536 * 65535L), 1)));  // 65535 + 1, then times 65535 plus 1
+  ASSERT_EQ(run("for i=1 to 3:i=-i:next i"), 0);                // 1 -> -1 -> 0, 0 -> 0 -> 1, 1 -> -1 -> 0
+  EXPECT_EQ(shown("i"), printed(Z(0)));
   // `next` with the loop variable named, and with another one.
   ASSERT_EQ(run("n=0:for i=1 to 3:for j%=1 to 2:n=n+j%:next j%:next i"), 0);
   EXPECT_EQ(shown("n"), printed(Z(9)));
@@ -319,6 +366,55 @@ TEST_F(FastPaths, ShortArrayElementWrites) {
             << set << " a%(" << sub << ")=" << val;
         ASSERT_EQ(shown("a%(2)"), shown("b%(2)")) << set << " " << sub << " " << val;
       }
+}
+
+// Elements of long and extra-long arrays a(i), c#(i) with one simple
+// subscript, read and written by the fast paths, against the same
+// statements with the subscript in parentheses (the general way).
+TEST_F(FastPaths, LongArrayElements) {
+  std::vector<Z> v = edge_values();
+  v.resize(20);
+  const char* forms[][2] = {{"s=a(@)", "t=a((@))"},           {"s=a(@)+x#", "t=a((@))+(x#)"},
+                            {"s=c#(@)-a(@)", "t=c#((@))-a((@))"}, {"a(@)=x#", "b((@))=(x#)"},
+                            {"a(@)=x#*y#", "b((@))=(x#)*(y#)"},     {"a(@)=a(@)+y#", "b((@))=b((@))+(y#)"},
+                            {"c#(@)=x#*y#", "d#((@))=(x#)*(y#)"},   {"c#(@)=c#(@)-x#", "d#((@))=d#((@))-(x#)"}};
+  const char* subs[] = {"0", "10", "11", "k", "k%", "kx#"};
+  for (const char* w : {"540", "2"}) {
+    ASSERT_EQ(run(std::string("word ") + w), 0) << w;
+    for (const Z& a : v)
+      for (const char* set : {"k=3:k%=10:kx#=-1", "k=65536:k%=0:kx#=1.5"}) {
+        ASSERT_EQ(run("dim a(10),b(10),c#(10),d#(10)"), 0);
+        ASSERT_EQ(run(std::string(set) + ":x#=" + lit(a) + ":y#=" + lit(plus(a, 7))), 0);
+        for (int i = 0; i <= 10; ++i)
+          ASSERT_EQ(run("a(" + std::to_string(i) + ")=" + std::to_string(i * 1000) + ":b(" + std::to_string(i) +
+                        ")=a(" + std::to_string(i) + "):c#(" + std::to_string(i) + ")=-1:d#(" + std::to_string(i) +
+                        ")=-1"),
+                    0);
+        for (const auto& f : forms)
+          for (const char* sub : subs) {
+            std::string fast, slow;
+            for (const char* c = f[0]; *c; ++c) fast += *c == '@' ? std::string(sub) : std::string(1, *c);
+            for (const char* c = f[1]; *c; ++c) slow += *c == '@' ? std::string(sub) : std::string(1, *c);
+            int e = run(fast), g = run(slow);
+            ASSERT_EQ(e, g) << w << " " << a.str() << " " << set << " " << fast;
+            // Expressions of the elements, read in the short expressions of
+            // the evaluator, against the operand loop.
+            std::string s = sub;
+            ASSERT_EQ(shown("a(" + s + ")"), shown("+a((" + s + "))")) << w << " " << a.str() << " " << fast;
+            ASSERT_EQ(shown("a(" + s + ")-c#(" + s + ")"), shown("+a((" + s + "))-c#((" + s + "))"))
+                << w << " " << a.str() << " " << fast;
+            if (e != 0) continue;
+            if (fast[0] == 's') {
+              ASSERT_EQ(shown("s=t"), printed(Z(1))) << fast;
+            } else {
+              ASSERT_EQ(shown("a((" + s + "))=b((" + s + "))"), printed(Z(1))) << w << " " << a.str() << " " << fast;
+              ASSERT_EQ(shown("c#((" + s + "))=d#((" + s + "))"), printed(Z(1))) << w << " " << a.str() << " " << fast;
+            }
+          }
+        ASSERT_EQ(run("erase a():erase b():erase c#():erase d#()"), 0);
+      }
+  }
+  ASSERT_EQ(run("word 540"), 0);
 }
 
 // Products of small integers in assignments, against GMP and the general way.
