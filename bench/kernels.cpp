@@ -1,7 +1,8 @@
 // The integer kernels against GMP's mpn layer on the same operands, at
 // sizes from 2 to 540 words: multiplication of two n-word integers, squaring
-// an n-word integer, division of a 2n-word by an n-word integer, and the
-// conversion of an n-word integer to decimal text. The kernels' figures
+// an n-word integer, division of a 2n-word by an n-word integer, the gcd of
+// two n-word integers, and the conversion of an n-word integer to decimal
+// text. The kernels' figures
 // include what they do around GMP (reading the Numbers from simulated
 // memory, the checks, the sign rules, storing the result and, for the
 // division, the remainder). After the runs the ratios (kernel / GMP) are
@@ -143,6 +144,32 @@ void BM_dec_gmp(benchmark::State& st) {
   mpz_clear(z);
 }
 
+// gcd of two n-word integers (the kernel leaves its operands as they are).
+void BM_gcd_ours(benchmark::State& st) {
+  int n = int(st.range(0));
+  Stack s;
+  put(s.x, random_words(n, 8));
+  put(s.y, random_words(n, 9));
+  for (auto _ : st) {
+    k_gcd(s.x, s.y);
+    benchmark::DoNotOptimize(tv::g_mem[work1()]);
+  }
+}
+void BM_gcd_gmp(benchmark::State& st) {
+  int n = int(st.range(0));
+  auto wa = random_words(n, 8), wb = random_words(n, 9);
+  mpz_t a, b, g;
+  mpz_inits(a, b, g, nullptr);
+  mpz_import(a, wa.size(), -1, 2, 0, 0, wa.data());
+  mpz_import(b, wb.size(), -1, 2, 0, 0, wb.data());
+  mpz_realloc2(g, mp_bitcnt_t(16 * n + 64));
+  for (auto _ : st) {
+    mpz_gcd(g, a, b);
+    benchmark::DoNotOptimize(g->_mp_d[0]);
+  }
+  mpz_clears(a, b, g, nullptr);
+}
+
 // The copy that restores the kernels' in-place operand before each run, of
 // n words (the division's dividend has 2n): what the kernel figures contain
 // besides the kernel.
@@ -166,6 +193,8 @@ BENCHMARK(BM_sqr_ours)->Apply([](auto* b) { sizes(b, 270); });
 BENCHMARK(BM_sqr_gmp)->Apply([](auto* b) { sizes(b, 270); });
 BENCHMARK(BM_div_ours)->Apply([](auto* b) { sizes(b, 270); });
 BENCHMARK(BM_div_gmp)->Apply([](auto* b) { sizes(b, 270); });
+BENCHMARK(BM_gcd_ours)->Apply([](auto* b) { sizes(b, 540); });
+BENCHMARK(BM_gcd_gmp)->Apply([](auto* b) { sizes(b, 540); });
 BENCHMARK(BM_dec_ours)->Apply([](auto* b) { sizes(b, 540); });
 BENCHMARK(BM_copy_ours)->Apply([](auto* b) {
   for (int n : {2, 4, 8, 16, 32, 64, 68, 135, 136, 270, 540}) b->Arg(n);
@@ -187,7 +216,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void table(bool less_copy) const {
     std::printf(less_copy ? "\nthe same less the restoring copy:\n%-6s" : "\nratio to GMP (kernel / GMP) by operand words:\n%-6s",
                 "words");
-    const char* ops[] = {"mul", "sqr", "div", "dec"};
+    const char* ops[] = {"mul", "sqr", "div", "gcd", "dec"};
     for (const char* op : ops) std::printf(" %7s", op);
     std::printf("\n");
     for (int n : {2, 4, 8, 16, 32, 68, 135, 270, 540}) {
@@ -195,7 +224,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       for (const char* op : ops) {
         std::string arg = "/" + std::to_string(n);
         double o = get(std::string("BM_") + op + "_ours" + arg), m = get(std::string("BM_") + op + "_gmp" + arg);
-        bool dec = std::string(op) == "dec";
+        bool dec = std::string(op) == "dec" || std::string(op) == "gcd";  // no restoring copy
         double c = get("BM_copy_ours/" + std::to_string(std::string(op) == "div" ? 2 * n : n));
         if (o < 0 || m < 0 || (less_copy && !dec && c < 0)) {
           std::printf(" %7s", "-");

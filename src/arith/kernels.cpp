@@ -5,7 +5,9 @@
 // is bounded in advance), the Euclidean signs of division, the scaling and
 // truncation of reals, and the powering of k_pow, whose left-to-right steps
 // define the result for reals (each square and product is truncated).
-// Every product, square, quotient and gcd itself is GMP's.
+// Products, squares, quotients and gcds are GMP's (through mpn.h, which
+// computes a few short cases itself), sums of short operands a few
+// instructions in 64 or 128 bits.
 #include "arith/kernels.h"
 
 #include <utility>
@@ -87,6 +89,49 @@ void add_signed(Addr dst, Addr src, bool invert) {
     }
     detail::store(dst, &r, 1, uint16_t((hd & kReal) | s));
     return;
+  }
+  // Both of at most two limbs: in 128 bits (GMP's calls and the general
+  // checks cost more than the arithmetic here).
+  if (ld <= 8 && ls <= 8) {
+    limb a[2] = {0, 0}, b[2] = {0, 0};
+    detail::load_words(dst + 2, ld, a);
+    detail::load_words(src + 2, ls, b);
+    mpn::dlimb x = (mpn::dlimb(a[1]) << 64) | a[0], y = (mpn::dlimb(b[1]) << 64) | b[0];
+    uint16_t sd = sign_of(hd), s = sd;
+    limb r[3];
+    if (sd == ss) {
+      mpn::dlimb z = x + y;
+      r[2] = z < x;  // carry
+      x = z;
+    } else {
+      r[2] = 0;
+      if (x >= y) {
+        x -= y;
+      } else {
+        x = y - x;
+        s = ss;
+      }
+    }
+    r[0] = limb(x);
+    r[1] = limb(x >> 64);
+    detail::store(dst, r, 3, uint16_t((hd & kReal) | s));
+    return;
+  }
+  // A destination of more than two limbs in normal form and a source of
+  // one: the low limb changes in place when nothing carries or borrows out
+  // of it, and the header and the top word stay.
+  if (ls <= 4 && (dst & kMemMask) + 2u * uint32_t(ld) + 2u <= kMemBytes && rd16(dst + 2u * uint32_t(ld)) != 0) {
+    limb b = 0;
+    detail::load_words(src + 2, ls, &b);
+    uint8_t* p = g_mem + (dst & kMemMask) + 2;
+    limb a;
+    std::memcpy(&a, p, 8);
+    limb r;
+    bool in_place = sign_of(hd) == ss ? !__builtin_add_overflow(a, b, &r) : !__builtin_sub_overflow(a, b, &r);
+    if (in_place) {
+      std::memcpy(p, &r, 8);
+      return;
+    }
   }
   int an = detail::load(dst, g_a);
   int bn = detail::load(src, g_b);
@@ -215,7 +260,13 @@ void k_sqr(Addr dst) {
   finish_product(dst, g_r, 2 * an, is_real(h) ? 2 : 0, 0);
 }
 
-void k_divrem(Addr dst, Addr divisor) {
+namespace {
+
+// Euclidean division of dst by divisor: the remainder to the remainder
+// slot, and to dst the quotient, or the remainder too when only that is
+// wanted (the `@` operator), which saves forming and storing a quotient
+// that would be overwritten at once.
+void divide(Addr dst, Addr divisor, bool quotient) {
   uint16_t hd = hdr(dst), hs = hdr(divisor);
   if (type_of(hd) != kInt || type_of(hs) != kInt) raise(Err::IntDivFraction);
   if (hs == 0) raise(Err::DivZero);
@@ -260,16 +311,27 @@ void k_divrem(Addr dst, Addr divisor) {
   bool neg_dividend = (hd & kSign) != 0;
   if (neg_dividend && rn) {
     // Euclidean: q + 1 and |divisor| - r.
-    q[qn] = 0;
-    mpn::add_1(q, q, qn + 1, 1);
-    qn = mpn::normalize(q, qn + 1);
+    if (quotient) {
+      q[qn] = 0;
+      mpn::add_1(q, q, qn + 1, 1);
+      qn = mpn::normalize(q, qn + 1);
+    }
     mpn::sub(r, g_b, bn, r, rn);
     rn = bn;
   }
-  uint16_t qsign = uint16_t((hd ^ hs) & kSign);
-  detail::store(dst, q, qn, qsign);
+  if (quotient) {
+    uint16_t qsign = uint16_t((hd ^ hs) & kSign);
+    detail::store(dst, q, qn, qsign);
+  } else {
+    detail::store(dst, r, rn, 0);
+  }
   detail::store(rem_slot(), r, rn, 0);
 }
+
+}  // namespace
+
+void k_divrem(Addr dst, Addr divisor) { divide(dst, divisor, true); }
+void k_mod(Addr dst, Addr divisor) { divide(dst, divisor, false); }
 
 void k_rdiv(Addr dst, Addr divisor) {
   uint16_t hd = hdr(dst), hs = hdr(divisor);

@@ -43,6 +43,9 @@ void k_sqr(Addr dst);
 // (0 <= r < |divisor|) goes to the remainder slot. "整数除算では小数は使えません"
 // for a non-integer operand, "0 で除算をしました" for a zero divisor.
 void k_divrem(Addr dst, Addr divisor);
+// The same with the remainder, not the quotient, in dst (and in the
+// remainder slot).
+void k_mod(Addr dst, Addr divisor);
 // Real division: the dividend scaled by P words (integer dividend) plus P
 // more (real divisor), divided and truncated toward zero; always a real.
 // Clears the remainder slot. "0 で除算をしました", "数値が大き過ぎます" when the

@@ -18,6 +18,70 @@ static_assert(std::endian::native == std::endian::little, "the word image relies
 using mpn::limb;
 inline constexpr int kLimbs = mpn::kMaxLimbs;
 
+// Copies n bytes between non-overlapping buffers with 32-byte moves, the
+// last one overlapping the one before. GCC expands a memcpy whose size is
+// unknown but bounded (as a Number's length is) into rep movsq, whose
+// start-up costs more than the whole copy at the lengths of Numbers.
+inline void copy_bytes(uint8_t* d, const uint8_t* s, size_t n) {
+  if (n >= 32) {
+    size_t i = 0;
+    for (; i + 32 <= n; i += 32) std::memcpy(d + i, s + i, 32);
+    if (i < n) std::memcpy(d + n - 32, s + n - 32, 32);
+    return;
+  }
+  if (n >= 16) {
+    std::memcpy(d, s, 16);
+    std::memcpy(d + n - 16, s + n - 16, 16);
+  } else if (n >= 8) {
+    uint64_t a, b;
+    std::memcpy(&a, s, 8);
+    std::memcpy(&b, s + n - 8, 8);
+    std::memcpy(d, &a, 8);
+    std::memcpy(d + n - 8, &b, 8);
+  } else {
+    for (size_t i = 0; i < n; ++i) d[i] = s[i];
+  }
+}
+
+// The general parts of load_words and store_words below, out of line so
+// that their short paths stay inline.
+[[gnu::noinline]] inline int load_words_long(Addr p, int words, limb* out) {
+  int nl = (words + 3) / 4;
+  if (p + 2u * uint32_t(words) <= kMemBytes) {
+    // The whole limbs, then the top limb with one 8-byte store of its
+    // masked words (g_mem has room to read 8 bytes from any address below
+    // its end): the top limb is the first one read (by the length test
+    // here and by GMP's remainders, which run from the top), and a load
+    // of a limb pieced together from several stores waits until they
+    // reach the cache.
+    size_t full = size_t(nl - 1) * 8;
+    if (full) copy_bytes(reinterpret_cast<uint8_t*>(out), g_mem + p, full);
+    limb top;
+    std::memcpy(&top, g_mem + p + full, 8);
+    top &= kWordsMask[words - 4 * (nl - 1)];
+    out[nl - 1] = top;
+    return top ? nl : mpn::normalize(out, nl - 1);
+  } else {
+    out[nl - 1] = 0;
+    for (int i = 0; i < words; ++i) {
+      uint16_t w = rd16(p + 2u * uint32_t(i));
+      std::memcpy(reinterpret_cast<uint8_t*>(out) + 2 * i, &w, 2);
+    }
+  }
+  return mpn::normalize(out, nl);
+}
+[[gnu::noinline]] inline void store_words_long(Addr p, const limb* x, int words) {
+  if (p + 2u * uint32_t(words) <= kMemBytes) {
+    copy_bytes(g_mem + p, reinterpret_cast<const uint8_t*>(x), size_t(words) * 2);
+  } else {
+    for (int i = 0; i < words; ++i) {
+      uint16_t w;
+      std::memcpy(&w, reinterpret_cast<const uint8_t*>(x) + 2 * i, 2);
+      wr16(p + 2u * uint32_t(i), w);
+    }
+  }
+}
+
 // Reads `words` 16-bit words starting at address p into limbs; returns the
 // normalised limb count.
 inline int load_words(Addr p, int words, limb* out) {
@@ -37,16 +101,7 @@ inline int load_words(Addr p, int words, limb* out) {
     out[1] &= kWordsMask[words - 4];
     return out[1] ? 2 : out[0] != 0;
   }
-  out[nl - 1] = 0;
-  if (p + 2u * uint32_t(words) <= kMemBytes) {
-    std::memcpy(out, g_mem + p, size_t(words) * 2);
-  } else {
-    for (int i = 0; i < words; ++i) {
-      uint16_t w = rd16(p + 2u * uint32_t(i));
-      std::memcpy(reinterpret_cast<uint8_t*>(out) + 2 * i, &w, 2);
-    }
-  }
-  return mpn::normalize(out, nl);
+  return load_words_long(p, words, out);
 }
 
 // The magnitude of the Number at a.
@@ -75,21 +130,13 @@ inline void store_words(Addr p, const limb* x, int words) {
     std::memcpy(g_mem + p + 8 * top, &m, 8);
     return;
   }
-  if (p + 2u * uint32_t(words) <= kMemBytes) {
-    std::memcpy(g_mem + p, x, size_t(words) * 2);
-  } else {
-    for (int i = 0; i < words; ++i) {
-      uint16_t w;
-      std::memcpy(&w, reinterpret_cast<const uint8_t*>(x) + 2 * i, 2);
-      wr16(p + 2u * uint32_t(i), w);
-    }
-  }
+  store_words_long(p, x, words);
 }
 
 // Stores the magnitude x (n limbs, normalised or not) as a Number with the
 // header bits `bits` (type and sign); zero becomes header 0. Returns the
 // word length. The caller has checked the length limit.
-inline int store(Addr a, const limb* x, int n, uint16_t bits) {
+[[gnu::always_inline]] inline int store(Addr a, const limb* x, int n, uint16_t bits) {
   n = mpn::normalize(x, n);
   int w = words_of(x, n);
   if (w == 0) {

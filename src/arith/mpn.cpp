@@ -2,7 +2,10 @@
 // mpn calls: long division with optional outputs, gcd (GMP wants one odd
 // operand), square root, and decimal conversion both ways. The scratch
 // arrays are fixed; GMP's temporary space for operands of these sizes is
-// taken on the machine stack.
+// taken on the machine stack. A few short cases are computed here instead
+// of by GMP, where that measured faster (each place says why): gcds of one
+// and two limbs, division by two limbs of short dividends, and remainders
+// by small moduli whose constants serve more than one remainder.
 #include "arith/mpn.h"
 #include "host/host.h"
 
@@ -375,6 +378,98 @@ void divrem_all_ones(limb* q, limb* r, const limb* a, int an, const limb* d, int
 
 }  // namespace
 
+namespace {
+
+// Division by a two-limb divisor for short dividends: the 3-by-2 steps of
+// Moeller and Granlund ("Improved division by invariant integers", 2011)
+// with the divisor's reciprocal kept from one call to the next. For the
+// four-limb dividends of a product reduced modulo a two-limb value, GMP's
+// tdiv_qr spends more on its entry, the normalising copy and the
+// reciprocal it computes on every call than on the division itself; this
+// takes about 60 per cent of its time.
+
+// v = floor((B^3 - 1) / (d1 B + d0)) - B for a normalised d1 (top bit set).
+limb reciprocal_3by2(limb d1, limb d0) {
+  // floor((B^2 - 1) / d1) - B: the high limb ~d1 is below d1.
+  limb v = limb(((dlimb(~d1) << 64) | ~limb(0)) / d1);
+  limb p = d1 * v + d0;
+  if (p < d0) {  // carry
+    --v;
+    if (p >= d1) {
+      --v;
+      p -= d1;
+    }
+    p -= d1;
+  }
+  dlimb t = dlimb(v) * d0;
+  limb t1 = limb(t >> 64), t0 = limb(t);
+  p += t1;
+  if (p < t1) {
+    --v;
+    if (p > d1 || (p == d1 && t0 >= d0)) --v;
+  }
+  return v;
+}
+
+// The reciprocal of the last normalised divisor: a value computed from the
+// divisor alone, so the key is the divisor itself.
+struct Reciprocal {
+  limb d1 = 0, d0 = 0, v = 0;
+};
+Reciprocal g_recip;
+
+// One step: the quotient limb of (u2 u1 u0) by (d1 d0), (u2 u1) < (d1 d0),
+// and the remainder in (r1 r0).
+inline limb div_3by2(limb& r1, limb& r0, limb u2, limb u1, limb u0, limb d1, limb d0, limb v) {
+  dlimb q = dlimb(v) * u2 + ((dlimb(u2) << 64) | u1);
+  limb q1 = limb(q >> 64), q0 = limb(q);
+  limb h = u1 - q1 * d1;
+  dlimb d = (dlimb(d1) << 64) | d0;
+  dlimb r = ((dlimb(h) << 64) | u0) - dlimb(d0) * q1 - d;
+  ++q1;
+  if (limb(r >> 64) >= q0) {
+    --q1;
+    r += d;
+  }
+  if (r >= d) [[unlikely]] {
+    ++q1;
+    r -= d;
+  }
+  r1 = limb(r >> 64);
+  r0 = limb(r);
+  return q1;
+}
+
+// q[0 .. an-1) = a / d, r[0 .. 2) = a mod d for 2 <= an <= kShortDividend
+// and d[1] != 0.
+constexpr int kShortDividend = 8;
+void divrem_by_2(limb* q, limb* r, const limb* a, int an, const limb* d) {
+  const int s = __builtin_clzll(d[1]);
+  limb d1 = d[1], d0 = d[0];
+  limb u[kShortDividend + 1];
+  if (s) {
+    d1 = (d1 << s) | (d0 >> (64 - s));
+    d0 <<= s;
+    u[an] = a[an - 1] >> (64 - s);
+    for (int i = an - 1; i > 0; --i) u[i] = (a[i] << s) | (a[i - 1] >> (64 - s));
+    u[0] = a[0] << s;
+  } else {
+    u[an] = 0;
+    for (int i = 0; i < an; ++i) u[i] = a[i];
+  }
+  if (g_recip.d1 != d1 || g_recip.d0 != d0) g_recip = {d1, d0, reciprocal_3by2(d1, d0)};
+  const limb v = g_recip.v;
+  // u[an] < 2^s <= d1 (or 0): the top two limbs are below the divisor.
+  limb r1 = u[an], r0 = u[an - 1];
+  for (int j = an - 2; j >= 0; --j) q[j] = div_3by2(r1, r0, r1, r0, u[j], d1, d0, v);
+  if (r) {
+    r[0] = s ? (r0 >> s) | (r1 << (64 - s)) : r0;
+    r[1] = r1 >> s;
+  }
+}
+
+}  // namespace
+
 bool all_ones(const limb* d, int dn) {
   if (dn < 1) return false;
   limb top = d[dn - 1];
@@ -385,6 +480,10 @@ bool all_ones(const limb* d, int dn) {
 }
 
 void divrem(limb* q, limb* r, const limb* a, int an, const limb* d, int dn) {
+  if (dn == 2 && an <= kShortDividend) {
+    divrem_by_2(q ? q : g_q, r, a, an, d);
+    return;
+  }
   if (dn >= 2 && an <= 2 * dn && all_ones(d, dn)) {
     divrem_all_ones(q ? q : g_q, r ? r : g_r, a, an, d, dn);
     return;
@@ -395,6 +494,243 @@ void divrem(limb* q, limb* r, const limb* a, int an, const limb* d, int dn) {
     return;
   }
   mpn_tdiv_qr(q ? q : g_q, r ? r : g_r, 0, a, an, d, dn);
+}
+
+namespace {
+
+// Binary gcd of operands of one and two limbs. The GMP build this links
+// against finds the trailing zeros of each difference through a table
+// lookup in gcd_11 and gcd_22, which puts a memory load into every step of
+// the dependency chain; with tzcnt (what __builtin_ctzll compiles to) these
+// loops take about half the time (two 100-bit operands: 75 ns against 145
+// for GMP's gcd and its entry).
+
+// gcd(2i + 1, 2j + 1) for i, j below 64: the last steps of the loop below
+// for operands below 128 in one load (about a third of the steps of two
+// 11-bit operands, the size of the gcds in sums of small fractions).
+constexpr auto kOddGcd = [] {
+  std::array<std::array<uint8_t, 64>, 64> t{};
+  for (unsigned i = 0; i < 64; ++i)
+    for (unsigned j = 0; j < 64; ++j) {
+      unsigned a = 2 * i + 1, b = 2 * j + 1;
+      while (b) {
+        unsigned r = a % b;
+        a = b;
+        b = r;
+      }
+      t[i][j] = uint8_t(a);
+    }
+  return t;
+}();
+
+// gcd of two odd nonzero limbs.
+inline limb gcd_odd_11(limb a, limb b) {
+  for (;;) {
+    if ((a | b) < 128) return kOddGcd[a >> 1][b >> 1];
+    limb d = b - a;
+    if (d == 0) return a;
+    int z = __builtin_ctzll(d);
+    limb m = a < b ? a : b;
+    limb ad = a < b ? d : a - b;
+    a = ad >> z;
+    b = m;
+  }
+}
+
+// gcd of two odd nonzero values (a1 a0) and (b1 b0), into (a1 a0).
+#if defined(__x86_64__) && defined(__GNUC__)
+// The steps while either value has two limbs in assembly: both differences
+// formed at once and chosen by the borrow with cmov, the shift count by
+// tzcnt from the first difference, in parallel. No C form kept the choices
+// free of branches that fail half the time (a C form with masks took about
+// 100 ns for two 100-bit operands, this one 75, GMP's gcd 145). The rare
+// step where the low limbs are equal is left to C.
+inline void gcd_odd_22(limb& a1, limb& a0, limb b1, limb b0) {
+  for (;;) {
+    limb t0, t1, s0, s1, cnt;
+    int low_equal;
+    __asm__(
+        "  mov %[u1], %[t1]\n"
+        "  or %[v1], %[t1]\n"
+        "  jz 2f\n"
+        "1:\n"
+        "  mov %[v0], %[t0]\n"
+        "  sub %[u0], %[t0]\n"  // t = v - u
+        "  jz 3f\n"
+        "  mov %[v1], %[t1]\n"
+        "  sbb %[u1], %[t1]\n"
+        "  tzcnt %[t0], %[cnt]\n"  // trailing zeros of |u - v|, 1 to 63
+        "  mov %[u0], %[s0]\n"
+        "  mov %[u1], %[s1]\n"
+        "  sub %[v0], %[u0]\n"  // u = u - v, carry when u < v
+        "  sbb %[v1], %[u1]\n"
+        "  cmovc %[t0], %[u0]\n"  // u = |u - v|
+        "  cmovc %[t1], %[u1]\n"
+        "  cmovc %[s0], %[v0]\n"  // v = min(u, v)
+        "  cmovc %[s1], %[v1]\n"
+        "  mov %[u1], %[t1]\n"  // u >>= cnt
+        "  shr %%cl, %[u0]\n"
+        "  shr %%cl, %[u1]\n"
+        "  neg %[cnt]\n"
+        "  shl %%cl, %[t1]\n"
+        "  or %[t1], %[u0]\n"
+        "  mov %[u1], %[t1]\n"
+        "  or %[v1], %[t1]\n"
+        "  jnz 1b\n"
+        "2:\n"
+        "  xor %k[eq], %k[eq]\n"
+        "  jmp 4f\n"
+        "3:\n"
+        "  mov $1, %k[eq]\n"
+        "4:\n"
+        : [u0] "+r"(a0), [u1] "+r"(a1), [v0] "+r"(b0), [v1] "+r"(b1), [t0] "=&r"(t0), [t1] "=&r"(t1),
+          [s0] "=&r"(s0), [s1] "=&r"(s1), [cnt] "=&c"(cnt), [eq] "=&r"(low_equal)
+        :
+        : "cc");
+    if (!low_equal) break;
+    // Equal low limbs: |a - b| = |a1 - b1| B, min(a, b) = (min(a1, b1), a0).
+    if (a1 == b1) return;
+    limb h = a1 < b1 ? b1 - a1 : a1 - b1;
+    b1 = a1 < b1 ? a1 : b1;
+    a0 = h >> __builtin_ctzll(h);
+    a1 = 0;
+  }
+  a0 = gcd_odd_11(a0, b0);
+}
+#else
+// Elsewhere GMP's gcd (it wants the first operand not below the second).
+inline void gcd_odd_22(limb& a1, limb& a0, limb b1, limb b0) {
+  limb x[2] = {a0, a1}, y[2] = {b0, b1}, g[2] = {0, 0};
+  int xn = a1 ? 2 : 1, yn = b1 ? 2 : 1;
+  bool swap = xn < yn || (xn == yn && mpn_cmp(x, y, xn) < 0);
+  limb* u = swap ? y : x;
+  limb* v = swap ? x : y;
+  int un = swap ? yn : xn, vn = swap ? xn : yn;
+  if (vn == 1)
+    g[0] = mpn_gcd_1(u, un, v[0]);
+  else
+    mpn_gcd(g, u, un, v, vn);
+  a0 = g[0];
+  a1 = g[1];
+}
+#endif
+
+inline int ctz2(limb lo, limb hi) { return lo ? __builtin_ctzll(lo) : 64 + __builtin_ctzll(hi); }
+
+// gcd of nonzero values of at most two limbs into g; returns its length.
+int gcd_short(limb* g, limb a1, limb a0, limb b1, limb b0) {
+  const int za = ctz2(a0, a1), zb = ctz2(b0, b1);
+  const int k = za < zb ? za : zb;
+  auto odd = [](limb& h, limb& l, int z) {
+    if (z >= 64) {
+      l = h >> (z - 64);
+      h = 0;
+    } else if (z) {
+      l = (l >> z) | (h << (64 - z));
+      h >>= z;
+    }
+  };
+  odd(a1, a0, za);
+  odd(b1, b0, zb);
+  // One limb against two: a division first (binary steps would chip the
+  // larger one down a bit at a time).
+  if (a1 && !b1) {
+    a0 = limb(((dlimb(a1) << 64) | a0) % b0);
+    a1 = 0;
+    if (a0 == 0) {
+      a0 = b0;
+      goto shift;
+    }
+    a0 >>= __builtin_ctzll(a0);
+  } else if (b1 && !a1) {
+    b0 = limb(((dlimb(b1) << 64) | b0) % a0);
+    b1 = 0;
+    if (b0 == 0) goto shift;
+    b0 >>= __builtin_ctzll(b0);
+  } else if (!a1) {
+    // Two single limbs of very different sizes: a division first too.
+    if ((a0 >> 16) > b0) {
+      a0 %= b0;
+      if (a0 == 0) {
+        a0 = b0;
+        goto shift;
+      }
+      a0 >>= __builtin_ctzll(a0);
+    } else if ((b0 >> 16) > a0) {
+      b0 %= a0;
+      if (b0 == 0) goto shift;
+      b0 >>= __builtin_ctzll(b0);
+    }
+  }
+  gcd_odd_22(a1, a0, b1, b0);
+shift:
+  // The gcd times 2^k: at most the smaller operand, so two limbs at most.
+  if (k >= 64) {
+    g[0] = 0;
+    g[1] = a0 << (k - 64);
+    return 2;
+  }
+  // (g has room for two limbs only when an operand has two.)
+  limb hi = k ? (a1 << k) | (a0 >> (64 - k)) : a1;
+  g[0] = a0 << k;
+  if (hi == 0) return 1;
+  g[1] = hi;
+  return 2;
+}
+
+}  // namespace
+
+SmallModulus small_modulus(limb d) {
+  SmallModulus m;
+  m.d = d;
+  limb t = (limb(1) << 32) % d;
+  m.c[0] = (t * t) % d;
+  m.c[1] = (m.c[0] * m.c[0]) % d;
+  m.c[2] = (m.c[0] * m.c[1]) % d;
+  m.c[3] = (m.c[1] * m.c[1]) % d;
+  m.c[4] = (m.c[1] * m.c[2]) % d;
+  return m;
+}
+
+limb mod_small(const limb* x, int n, const SmallModulus& m) {
+  // s = sum of x[i] B^i modulo d, kept as a 128-bit value congruent to it:
+  // four limbs at a time, s <- x[j] + x[j+1] c1 + x[j+2] c2 + x[j+3] c3 +
+  // lo(s) c4 + hi(s) c5 with ck = B^k mod d below 2^32, so that every
+  // product is below 2^96 and s stays below 2^99 (hi(s) below 2^35).
+  const limb c1 = m.c[0], c2 = m.c[1], c3 = m.c[2], c4 = m.c[3], c5 = m.c[4];
+  int i = n;
+  dlimb s = 0;
+  for (int r = n % 4; r > 0; --r) {
+    --i;
+    s = dlimb(limb(s)) * c1 + dlimb(limb(s >> 64)) * c2 + x[i];
+  }
+  for (; i >= 4; i -= 4)
+    s = dlimb(x[i - 4]) + dlimb(x[i - 3]) * c1 + dlimb(x[i - 2]) * c2 + dlimb(x[i - 1]) * c3 +
+        dlimb(limb(s)) * c4 + dlimb(limb(s >> 64)) * c5;
+  // hi B + lo = (hi mod d) c1 + lo (mod d)
+  const limb d = m.d;
+  limb r = ((limb(s >> 64) % d) * c1) % d + limb(s) % d;
+  return r >= d ? r - d : r;
+}
+
+limb gcd_1(const limb* u, int un, limb v, const SmallModulus* m) {
+  un = normalize(u, un);
+  if (un == 0) return v;
+  // gcd(u, v) = gcd(u mod v', v') 2^k for the odd part v' of v and the
+  // common power of two 2^k.
+  int zv = __builtin_ctzll(v);
+  int k = u[0] ? std::min(zv, __builtin_ctzll(u[0])) : zv;
+  v >>= zv;
+  if (v == 1) return limb(1) << k;
+  limb r;
+  if (m)
+    r = mod_small(u, un, *m) % v;
+  else if (un <= 2)
+    r = limb(((dlimb(un == 2 ? u[1] : 0) << 64) | u[0]) % v);
+  else
+    r = mpn_mod_1(u, un, v);
+  if (r) v = gcd_odd_11(r >> __builtin_ctzll(r), v);
+  return v << k;  // a divisor of the one-limb operand
 }
 
 int gcd(limb* g, const limb* a, int an, const limb* b, int bn) {
@@ -408,13 +744,14 @@ int gcd(limb* g, const limb* a, int an, const limb* b, int bn) {
     copy(g, a, an);
     return an;
   }
-  // One single limb: GMP's one-limb gcd takes any operands as they are.
-  if (bn == 1) {
-    g[0] = mpn_gcd_1(a, an, b[0]);
+  if ((an == 1 && a[0] == 1) || (bn == 1 && b[0] == 1)) {
+    g[0] = 1;
     return 1;
   }
-  if (an == 1) {
-    g[0] = mpn_gcd_1(b, bn, a[0]);
+  if (an <= 2 && bn <= 2)
+    return gcd_short(g, an == 2 ? a[1] : 0, a[0], bn == 2 ? b[1] : 0, b[0]);
+  if (an == 1 || bn == 1) {
+    g[0] = an == 1 ? gcd_1(b, bn, a[0]) : gcd_1(a, an, b[0]);
     return 1;
   }
   // GMP's gcd wants an odd operand: the common power of two is taken out

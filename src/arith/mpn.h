@@ -159,7 +159,9 @@ inline limb mod_1(const limb* a, int n, limb d) { return n > 0 ? mpn_mod_1(a, n,
 // an >= dn >= 1, d normalised, an at most 2 kMaxLimbs. q or r may be null
 // when not wanted. Neither may overlap a or d. A divisor 2^k - 1 of two or
 // more limbs and a dividend of at most twice its length are divided in
-// linear time (see all_ones).
+// linear time (see all_ones); a two-limb divisor and a dividend of at most
+// eight limbs by 3-by-2 steps with the divisor's reciprocal kept from the
+// call before.
 void divrem(limb* q, limb* r, const limb* a, int an, const limb* d, int dn);
 // Whether the normalised d is 2^k - 1 (all its bits ones).
 bool all_ones(const limb* d, int dn);
@@ -168,6 +170,26 @@ bool all_ones(const limb* d, int dn);
 // (either may be 0); g receives max(an, bn) limbs at most; returns its
 // normalised length.
 int gcd(limb* g, const limb* a, int an, const limb* b, int bn);
+
+// Remainders by an odd d, 3 <= d < 2^32, for several values: the powers
+// B, B^2, .. B^5 of B = 2^64 modulo d, computed once. At the lengths of the
+// denominators of sums of small fractions (about 20 limbs) one remainder
+// with them takes as long as GMP's remainder by one limb, which computes
+// its own constants on every call; a sum of two fractions needs two
+// remainders, by its one-limb denominator and by a divisor of it, and so
+// computes the constants once instead of twice.
+struct SmallModulus {
+  limb d;
+  limb c[5];
+};
+SmallModulus small_modulus(limb d);
+// x mod d for x of n >= 0 limbs.
+limb mod_small(const limb* x, int n, const SmallModulus& m);
+
+// gcd(u, v) for u of un >= 0 limbs and a nonzero one-limb v. When m is
+// given, it is the small modulus of an odd multiple of v's odd part and
+// gives the remainder of u.
+limb gcd_1(const limb* u, int un, limb v, const SmallModulus* m = nullptr);
 
 // y = floor(sqrt(x)) for a value x of n limbs (normalised or not, n at most
 // 2 kMaxLimbs); y needs (n + 1) / 2 limbs. Returns y's normalised length.

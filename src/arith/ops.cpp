@@ -101,33 +101,32 @@ int fitting(const limb* x, int n) {
   return n;
 }
 
-// r = x y for nonzero factors, checked (a factor 1 is a copy).
-int product(limb* r, const limb* x, int xn, const limb* y, int yn) {
-  if (yn == 1 && y[0] == 1) {
-    mpn::copy(r, x, xn);
-    return fitting(r, xn);
-  }
-  if (xn == 1 && x[0] == 1) {
-    mpn::copy(r, y, yn);
-    return fitting(r, yn);
-  }
-  mpn::mul(r, x, xn, y, yn);
-  return fitting(r, xn + yn);
+// A value in limbs: its limbs (a buffer of this file's or an operand's
+// own) and its normalised length.
+struct Limbs {
+  const limb* p;
+  int n;
+};
+
+// x y for nonzero factors, into r unless a factor is 1 (then the other
+// factor itself, without a copy). Checked.
+Limbs product(limb* r, Limbs x, Limbs y) {
+  if (y.n == 1 && y.p[0] == 1) return {x.p, fitting(x.p, x.n)};
+  if (x.n == 1 && x.p[0] == 1) return {y.p, fitting(y.p, y.n)};
+  mpn::mul(r, x.p, x.n, y.p, y.n);
+  return {r, fitting(r, x.n + y.n)};
 }
 
-// r = x / y for a y that divides x (x may be zero).
-int exact_quotient(limb* r, const limb* x, int xn, const limb* y, int yn) {
-  if (xn == 0) return 0;
-  if (yn == 1) {
-    if (y[0] == 1) {
-      mpn::copy(r, x, xn);
-      return xn;
-    }
-    mpn_divexact_1(r, x, xn, y[0]);
-    return mpn::normalize(r, xn);
+// x / y for a y that divides x (x may be zero), into r unless y is 1.
+Limbs exact_quotient(limb* r, Limbs x, Limbs y) {
+  if (x.n == 0) return {r, 0};
+  if (y.n == 1) {
+    if (y.p[0] == 1) return x;
+    mpn_divexact_1(r, x.p, x.n, y.p[0]);
+    return {r, mpn::normalize(r, x.n)};
   }
-  mpn::divrem(r, nullptr, x, xn, y, yn);
-  return mpn::normalize(r, xn - yn + 1);
+  mpn::divrem(r, nullptr, x.p, x.n, y.p, y.n);
+  return {r, mpn::normalize(r, x.n - y.n + 1)};
 }
 
 // r = (-1)^xs x + (-1)^ys y; rs its sign. Checked.
@@ -180,39 +179,62 @@ void put_rational(Addr dst, const limb* n, int nn, bool neg, const limb* den, in
 void add_two_rationals(Addr L, Addr Rt) {
   Addr a = num_of(L), b = den_of(L), c = num_of(Rt), d = den_of(Rt);
   bool sa = (hdr(a) & kSign) != 0, sc = (hdr(c) & kSign) != 0;
-  int an = detail::load(a, q_a), bn = detail::load(b, q_b);
-  int cn = detail::load(c, q_c), dn = detail::load(d, q_d);
-  int gn = mpn::gcd(q_g, q_b, bn, q_d, dn);
-  detail::store(work1(), q_g, gn, 0);
+  Limbs A{q_a, detail::load(a, q_a)}, B{q_b, detail::load(b, q_b)};
+  Limbs C{q_c, detail::load(c, q_c)}, D{q_d, detail::load(d, q_d)};
+  // A one-limb denominator d whose odd part is below 2^32 (a long fraction
+  // plus a short one): the constants for remainders by the odd part of d
+  // serve both gcds, the second being by a divisor of d.
+  mpn::SmallModulus M;
+  const mpn::SmallModulus* m = nullptr;
+  Limbs G{q_g, 1};
+  if (D.n == 1 && B.n >= 3) {
+    limb v = D.p[0] >> __builtin_ctzll(D.p[0]);
+    if (v >= 3 && v < (limb(1) << 32)) {
+      M = mpn::small_modulus(v);
+      m = &M;
+    }
+    q_g[0] = mpn::gcd_1(B.p, B.n, D.p[0], m);
+  } else {
+    G.n = mpn::gcd(q_g, B.p, B.n, D.p, D.n);
+  }
+  detail::store(work1(), G.p, G.n, 0);
   bool neg;
-  if (is_one_limbs(q_g, gn)) {
-    int tn = product(q_t, q_a, an, q_d, dn);
-    int un = product(q_u, q_c, cn, q_b, bn);
-    int nn = signed_sum(q_n, neg, q_t, tn, sa, q_u, un, sc);
-    int en = product(q_t, q_b, bn, q_d, dn);
-    put_rational(L, q_n, nn, neg, q_t, en);
+  if (is_one_limbs(G.p, G.n)) {
+    Limbs T = product(q_t, A, D);
+    Limbs U = product(q_u, C, B);
+    int nn = signed_sum(q_n, neg, T.p, T.n, sa, U.p, U.n, sc);
+    Limbs E = product(q_t, B, D);
+    put_rational(L, q_n, nn, neg, E.p, E.n);
     return;
   }
-  int b1 = exact_quotient(q_b1, q_b, bn, q_g, gn);
-  int d1 = exact_quotient(q_d1, q_d, dn, q_g, gn);
+  Limbs B1 = exact_quotient(q_b1, B, G);
+  Limbs D1 = exact_quotient(q_d1, D, G);
   wr16(rem_slot(), 0);
-  int tn = product(q_t, q_a, an, q_d1, d1);
-  int un = product(q_u, q_c, cn, q_b1, b1);
-  int nn = signed_sum(q_n, neg, q_t, tn, sa, q_u, un, sc);
-  int hn = mpn::gcd(q_h, q_n, nn, q_g, gn);
-  detail::store(work1(), q_h, hn, 0);
-  if (!is_one_limbs(q_h, hn)) {
-    nn = exact_quotient(q_t, q_n, nn, q_h, hn);
-    mpn::copy(q_n, q_t, nn);
-    if (nn == 0) neg = false;
-    gn = exact_quotient(q_t, q_g, gn, q_h, hn);
-    mpn::copy(q_g, q_t, gn);
+  Limbs T = product(q_t, A, D1);
+  Limbs U = product(q_u, C, B1);
+  Limbs N{q_n, signed_sum(q_n, neg, T.p, T.n, sa, U.p, U.n, sc)};
+  Limbs H{q_h, 1};
+  if (m)
+    q_h[0] = mpn::gcd_1(N.p, N.n, G.p[0], m);
+  else
+    H.n = mpn::gcd(q_h, N.p, N.n, G.p, G.n);
+  detail::store(work1(), H.p, H.n, 0);
+  if (is_one_limbs(H.p, H.n)) {
+    // b' d' g = b d': b itself when d divides b. (The length check of the
+    // product is that of the rule's last product, the same value.)
+    Limbs E = product(q_a, B, D1);
+    put_rational(L, N.p, N.n, neg, E.p, E.n);
+    return;
   }
+  N = exact_quotient(q_t, N, H);
+  if (N.n == 0) neg = false;
+  G = exact_quotient(q_u, G, H);
   // b' d' (g / h) as b' (d' (g / h)): both partial products divide the
   // denominator, so the length check of the last one is that of every step.
-  int en = product(q_t, q_d1, d1, q_g, gn);
-  en = product(q_u, q_b1, b1, q_t, en);
-  put_rational(L, q_n, nn, neg, q_u, en);
+  // (q_a is free now; N and G are in q_t and q_u.)
+  Limbs E = product(q_a, D1, G);
+  E = product(q_g == E.p ? q_a : q_g, B1, E);
+  put_rational(L, N.p, N.n, neg, E.p, E.n);
 }
 
 // Q + Q, Q + I, I + Q on the left entry L and right entry Rt.
@@ -277,13 +299,58 @@ void positive_with(Addr s, Addr t) {
   }
 }
 
+// An integer of at most three words whose top word is not zero (so not a
+// value poked or loaded out of normal form).
+inline bool normal_small_int(Addr v, uint16_t h) {
+  return is_small_int(h) && words_of(small_magnitude(g_mem + v, h)) == (h & 3);
+}
+
+// a // b for integers of at most three words (b not zero) in 64 bits, with
+// the effects of the general way: the gcd of the magnitudes in the first
+// work area, the remainder slot cleared by the exact divisions when the
+// gcd is not 1, and the quotient made rational at L.
+void rdiv_small(Addr L, uint16_t ha, Addr Rt, uint16_t hb) {
+  uint64_t a = small_magnitude(g_mem + L, ha), b = small_magnitude(g_mem + Rt, hb);
+  bool neg = (ha & kSign) != 0;
+  if (hb & kSign) neg = !neg;  // both negated: the denominator positive
+  limb g;
+  mpn::gcd(&g, &a, a ? 1 : 0, &b, 1);
+  put_small_int(g_mem + work1(), g, false, words_of(g));
+  if (g != 1) {
+    a /= g;
+    b /= g;
+    wr16(rem_slot(), 0);
+  }
+  int wa = words_of(a);
+  if (b == 1 || a == 0) {
+    put_small_int(g_mem + L, a, neg, wa);
+    return;
+  }
+  // The numerator and the denominator with whole 64-bit payload words (the
+  // entry has room beyond the Number): reading back the bytes after each
+  // part to keep them would wait on the store just made.
+  int wb = words_of(b);
+  uint8_t* p = g_mem + L;
+  uint16_t hn = uint16_t(wa | (neg ? kSign : 0)), hd = uint16_t(wb), hq = uint16_t(kRational | (2 + wa + wb));
+  std::memcpy(p + 2, &hn, 2);
+  std::memcpy(p + 4, &a, 8);
+  std::memcpy(p + 4 + 2 * wa, &hd, 2);
+  std::memcpy(p + 6 + 2 * wa, &b, 8);
+  std::memcpy(p, &hq, 2);
+}
+
 // I // I, Q // I, I // Q, Q // Q.
 void rdiv_exact(Addr L, Addr Rt) {
   reserve_scratch(4);
   Addr a = W(2), b = W(3), c = W(4);
   Cls cl = cls(hdr(L)), cr = cls(hdr(Rt));
   if (cl == I && cr == I) {
-    if (hdr(Rt) == 0) raise(Err::DivZero);
+    uint16_t hl = hdr(L), hr = hdr(Rt);
+    if (hr == 0) raise(Err::DivZero);
+    if (normal_small_int(L, hl) && normal_small_int(Rt, hr)) {
+      rdiv_small(L, hl, Rt, hr);
+      return;
+    }
     copy_number(a, L);
     copy_number(b, Rt);
     positive_with(b, a);
@@ -577,8 +644,10 @@ void quot_or_mod(bool remainder) {
   Cls cl = cls(hl), cr = cls(hr);
   if (cr != I) raise(Err::BadParam);
   if (cl == I) {
-    k_divrem(L, Rt);
-    if (remainder) copy_number(L, rem_slot());
+    if (remainder)
+      k_mod(L, Rt);
+    else
+      k_divrem(L, Rt);
     return;
   }
   if (cl != C) raise(Err::BadParam);

@@ -79,5 +79,35 @@ TEST_F(DamagedNumbers, DivisionKernelTakesAZeroMagnitudeAsZero) {
   }
 }
 
+// // on short integers takes a way of its own only for Numbers in normal
+// form: a divisor with a nonzero header over a zero word goes the general
+// way, whose result keeps that divisor as the denominator.
+TEST_F(DamagedNumbers, RationalDivisionOfAZeroMagnitudeAsTheGeneralWay) {
+  tv::arith::calc_reset();
+  put(tv::arith::push(), Z(1));
+  Addr r = tv::arith::push();
+  tv::wr16(r, 1);
+  tv::wr16(r + 2, 0);
+  tv::arith::op_rdiv();
+  Addr t = tv::arith::top_addr();
+  const uint16_t want[] = {tv::arith::kRational | 4, 1, 1, 1, 0};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(tv::rd16(t + 2 * uint32_t(i)), want[i]) << i;
+}
+
+// A long destination with zero top words plus a short source: the sum is
+// stored normalised, as for every other sum.
+TEST_F(DamagedNumbers, SumOfALongNumberWithZeroTopWordsIsNormalised) {
+  tv::arith::calc_reset();
+  Addr l = tv::arith::push();
+  tv::wr16(l, 12);
+  for (uint16_t i = 0; i < 12; ++i) tv::wr16(l + 2 + 2u * i, i < 9 ? uint16_t(0x1111 * (i + 1)) : 0);
+  put(tv::arith::push(), Z(1));
+  tv::arith::op_add();
+  Addr t = tv::arith::top_addr();
+  EXPECT_EQ(tv::rd16(t), 9);
+  EXPECT_TRUE(normalised(t));
+  EXPECT_EQ(tv::rd16(t + 2), 0x1112);
+}
+
 }  // namespace
 }  // namespace tvtest

@@ -2,10 +2,12 @@
 // the exact length boundaries, and the sign and truncation rules.
 #include <algorithm>
 #include <cstdlib>
+#include <numeric>
 #include <string>
 #include <vector>
 
 #include "arith/kernels.h"
+#include "arith/limbs.h"
 #include "arith/mpn.h"
 
 #include "arith/num_support.h"
@@ -47,6 +49,53 @@ TEST_F(Kernels, AddSubtractAgainstGmp) {
           EXPECT_EQ(get(B).str(), b.str());  // the source is left as it was
         }
       }
+}
+
+// Operands of up to two limbs (8 words) each, and a destination of four
+// words or more with a one-limb source (changed in place unless a carry or
+// borrow leaves the low limb): every length pair up to 20 and 9 words, both
+// signs, integers and reals, with low limbs all ones or zero so that sums
+// carry and differences borrow out of the low limb, against GMP. The words
+// after the destination's Number keep their values.
+TEST_F(Kernels, AddSubtractShortOperandsAgainstGmp) {
+  for (int round = 0; round < 8; ++round)
+    for (int la = 0; la <= 20; ++la)
+      for (int lb = 0; lb <= 9; ++lb)
+        for (int signs = 0; signs < 4; ++signs) {
+          Z a = la ? rng.of_words(la, signs & 1) : Z(0), b = lb ? rng.of_words(lb, signs & 2) : Z(0);
+          if (round == 1 && la) {  // low limb all ones
+            mpz_setbit(a.v, 0);
+            for (int i = 0; i < 64 && i < 16 * la - 1; ++i) mpz_setbit(a.v, mp_bitcnt_t(i));
+          }
+          if (round == 2 && la > 4) {  // low limb zero
+            mpz_tdiv_q_2exp(a.v, a.v, 64);
+            mpz_mul_2exp(a.v, a.v, 64);
+            if (a.words() < size_t(la)) continue;
+          }
+          if (round == 3 && la == 4 && lb) mpz_set(b.v, a.v);  // equal magnitudes
+          uint16_t type = round >= 6 ? kReal : kInt;
+          for (int op = 0; op < 2; ++op) {
+            put(A, a, type);
+            put(B, b, type);
+            int after = 1 + int(a.words());
+            tv::wr16(A + 2 * uint32_t(after), 0x1234);
+            tv::wr16(A + 2 * uint32_t(after + 1), 0x5678);
+            op == 0 ? k_add(A, B) : k_sub(A, B);
+            Z want;
+            if (op == 0) mpz_add(want.v, a.v, b.v);
+            else mpz_sub(want.v, a.v, b.v);
+            ASSERT_EQ(get(A).str(), want.str()) << la << " " << lb << " " << round << " " << op;
+            EXPECT_TRUE(normalised(A));
+            if (mpz_sgn(want.v)) {
+              EXPECT_EQ(tv::rd16(A) & kReal, type);
+            }
+            EXPECT_EQ(get(B).str(), b.str());
+            if (want.words() <= a.words()) {
+              EXPECT_EQ(tv::rd16(A + 2 * uint32_t(after)), 0x1234);
+              EXPECT_EQ(tv::rd16(A + 2 * uint32_t(after + 1)), 0x5678);
+            }
+          }
+        }
 }
 
 TEST_F(Kernels, AddEdgeCases) {
@@ -362,6 +411,103 @@ TEST_F(Kernels, DivideShortOperandsAgainstGmp) {
       }
 }
 
+// Divisors of two limbs (5 to 8 words) and dividends of up to eight limbs
+// take the 3-by-2 steps with a kept reciprocal: every normalising shift
+// (the divisor's top word from 1 to 0xFFFF), divisors with runs of ones
+// and zeros (2^64, 2^127, 2^128 - 1, 2^127 + 1), dividends that are
+// multiples of the divisor, one below them, below the divisor, equal to it,
+// all ones, both signs, and dividends of nine and more limbs beyond the
+// path; each divisor also twice in a row and alternating with another.
+TEST_F(Kernels, DivideByTwoLimbsAgainstGmp) {
+  auto pow2 = [](int k) {
+    Z z;
+    mpz_ui_pow_ui(z.v, 2, unsigned(k));
+    return z;
+  };
+  std::vector<Z> divisors;
+  divisors.push_back(pow2(64));
+  divisors.push_back(pow2(127));
+  Z t = pow2(128);
+  mpz_sub_ui(t.v, t.v, 1);
+  divisors.push_back(t);
+  t = pow2(127);
+  mpz_add_ui(t.v, t.v, 1);
+  divisors.push_back(t);
+  t = pow2(100);
+  mpz_sub_ui(t.v, t.v, 3);
+  divisors.push_back(t);
+  // Divisors whose reciprocal takes each correction step (found by search).
+  for (const char* hex : {"80000000000056f4ad09e446bf6820e2", "960b9bb4af0f326afffffffffffff0f9",
+                          "8000000000005c15dcd264bf8eb03185", "923bdb5984b3498cffffffffffffaad2",
+                          "80000000000023b3c0e7bf2bb6a19e9d"}) {
+    Z d;
+    mpz_set_str(d.v, hex, 16);
+    divisors.push_back(d);
+  }
+  for (int bits = 65; bits <= 128; bits += 7) {
+    Z d;
+    mpz_urandomb(d.v, rng.st, mp_bitcnt_t(bits));
+    mpz_setbit(d.v, mp_bitcnt_t(bits - 1));
+    divisors.push_back(d);
+    mpz_rrandomb(d.v, rng.st, mp_bitcnt_t(bits));
+    divisors.push_back(d);
+  }
+  Z other = rng.of_words(7);
+  int checked = 0;
+  for (const Z& d0 : divisors)
+    for (int la = 1; la <= 36; ++la)
+      for (int kind = 0; kind < 7; ++kind)
+        for (int signs = 0; signs < 4; ++signs) {
+          Z d = d0, a = rng.of_words(la);
+          if (kind == 1) mpz_mul(a.v, d.v, rng.of_words(std::max(1, la - 8)).v);
+          if (kind == 2) {
+            mpz_mul(a.v, d.v, rng.of_words(std::max(1, la - 8)).v);
+            mpz_sub_ui(a.v, a.v, 1);
+          }
+          if (kind == 3) mpz_sub_ui(a.v, d.v, 1);
+          if (kind == 4) mpz_set(a.v, d.v);
+          if (kind == 5) {
+            mpz_ui_pow_ui(a.v, 2, mp_bitcnt_t(16 * la));
+            mpz_sub_ui(a.v, a.v, 1);
+          }
+          if (kind == 6) mpz_rrandomb(a.v, rng.st, mp_bitcnt_t(16 * la));
+          if (signs & 1) mpz_neg(a.v, a.v);
+          if (signs & 2) mpz_neg(d.v, d.v);
+          for (int rep = 0; rep < 3; ++rep) {
+            const Z& div = rep == 1 ? other : d;  // the same divisor again after another
+            put(A, a);
+            put(B, div);
+            k_divrem(A, B);
+            Z q, r;
+            euclid(a, div, q, r);
+            ASSERT_EQ(get(A).str(), q.str()) << la << " " << kind << " " << signs << " " << d.str();
+            ASSERT_EQ(get(rem_slot()).str(), r.str()) << la << " " << kind << " " << signs << " " << d.str();
+            EXPECT_TRUE(normalised(A));
+            EXPECT_TRUE(normalised(rem_slot()));
+            ++checked;
+          }
+        }
+  EXPECT_GT(checked, 10000);
+  // The limb layer without a wanted quotient or remainder.
+  static mpn::limb x[8], dd[2], q[8], r[2];
+  for (int an = 2; an <= 8; ++an) {
+    for (int i = 0; i < an; ++i) x[i] = rng.g();
+    dd[0] = rng.g();
+    dd[1] = rng.g() >> (rng.g() % 64);
+    if (dd[1] == 0) dd[1] = 1;
+    Z xz, dz, qz, rz, got;
+    mpz_import(xz.v, size_t(an), -1, 8, 0, 0, x);
+    mpz_import(dz.v, 2, -1, 8, 0, 0, dd);
+    mpz_tdiv_qr(qz.v, rz.v, xz.v, dz.v);
+    mpn::divrem(q, nullptr, x, an, dd, 2);
+    mpz_import(got.v, size_t(an - 1), -1, 8, 0, 0, q);
+    EXPECT_EQ(got.str(), qz.str()) << an;
+    mpn::divrem(nullptr, r, x, an, dd, 2);
+    mpz_import(got.v, 2, -1, 8, 0, 0, r);
+    EXPECT_EQ(got.str(), rz.str()) << an;
+  }
+}
+
 TEST_F(Kernels, DivideAgainstGmp) {
   for (int la : kLens)
     for (int lb : kLens) {
@@ -617,6 +763,182 @@ TEST_F(Kernels, GcdWithPowersOfTwo) {
       mpz_gcd(want.v, a.v, b.v);
       EXPECT_EQ(get(work1()).str(), want.str()) << ka << " " << kb;
     }
+}
+
+// The limb gcd's own paths: both operands of at most two limbs (binary
+// steps, a division first when one has one limb and the other two), one
+// limb against a longer value (GMP's remainder, then binary steps), and
+// the general path from three limbs on. Zero, one, equal operands, common
+// and unequal powers of two up to whole limbs, common odd factors and
+// operands of very different sizes, against mpz_gcd.
+TEST_F(Kernels, LimbGcdShortOperandsAgainstGmp) {
+  auto limbs = [](const Z& z, mpn::limb* out) {
+    size_t n = 0;
+    if (mpz_sgn(z.v)) mpz_export(out, &n, -1, sizeof(mpn::limb), 0, 0, z.v);
+    return int(n);
+  };
+  auto bits_value = [&](int bits) {
+    Z z;
+    if (bits <= 0) return z;
+    int kind = int(rng.g() % 3);
+    if (kind == 0) mpz_rrandomb(z.v, rng.st, mp_bitcnt_t(bits));
+    else mpz_urandomb(z.v, rng.st, mp_bitcnt_t(bits));
+    mpz_setbit(z.v, mp_bitcnt_t(bits - 1));
+    return z;
+  };
+  const int kBits[] = {0, 1, 2, 11, 17, 33, 63, 64, 65, 99, 127, 128, 129, 191, 192, 193, 300};
+  const int kShifts[] = {0, 1, 31, 63, 64, 65, 100, 127};
+  static mpn::limb x[16], y[16], g[16];
+  for (int round = 0; round < 6; ++round)
+    for (int ba : kBits)
+      for (int bb : kBits) {
+        Z a = bits_value(ba), b = bits_value(bb);
+        if (round == 1) {  // a common odd factor
+          Z c = bits_value(1 + int(rng.g() % 40));
+          mpz_setbit(c.v, 0);
+          mpz_mul(a.v, a.v, c.v);
+          mpz_mul(b.v, b.v, c.v);
+        }
+        if (round == 2) {  // powers of two on either side
+          mpz_mul_2exp(a.v, a.v, mp_bitcnt_t(kShifts[rng.g() % 8]));
+          mpz_mul_2exp(b.v, b.v, mp_bitcnt_t(kShifts[rng.g() % 8]));
+        }
+        if (round == 3) {  // a common power of two
+          int s = kShifts[rng.g() % 8];
+          mpz_mul_2exp(a.v, a.v, mp_bitcnt_t(s));
+          mpz_mul_2exp(b.v, b.v, mp_bitcnt_t(s));
+        }
+        if (round == 4) mpz_set(b.v, a.v);
+        if (round == 5 && ba % 2) mpz_set_ui(b.v, 1);
+        int an = limbs(a, x), bn = limbs(b, y);
+        Z want;
+        mpz_gcd(want.v, a.v, b.v);
+        for (int order = 0; order < 2; ++order) {
+          // Exactly the room the gcd may take (the sanitizer build checks it).
+          std::vector<mpn::limb> gv(size_t(std::max({an, bn, 1})));
+          int gn = order ? mpn::gcd(gv.data(), y, bn, x, an) : mpn::gcd(gv.data(), x, an, y, bn);
+          ASSERT_TRUE(gn == 0 || gv[size_t(gn) - 1] != 0) << ba << " " << bb << " " << round;
+          Z got;
+          if (gn) mpz_import(got.v, size_t(gn), -1, sizeof(mpn::limb), 0, 0, gv.data());
+          ASSERT_EQ(got.str(), want.str()) << ba << " " << bb << " " << round << " " << order;
+        }
+      }
+  // Every pair below 300 (the last binary steps below 128 are a table).
+  for (mpn::limb a = 0; a < 300; ++a)
+    for (mpn::limb b = 0; b < 300; ++b) {
+      x[0] = a;
+      y[0] = b;
+      int gn = mpn::gcd(g, x, a ? 1 : 0, y, b ? 1 : 0);
+      ASSERT_EQ(gn ? g[0] : 0, std::gcd(a, b)) << a << " " << b;
+    }
+  // Operands given with high zero limbs.
+  x[0] = 12;
+  x[1] = 0;
+  y[0] = 18;
+  y[1] = 0;
+  y[2] = 0;
+  EXPECT_EQ(mpn::gcd(g, x, 2, y, 3), 1);
+  EXPECT_EQ(g[0], 6u);
+}
+
+// Remainders with the kept constants of a small odd modulus, and gcds of
+// a long value and one limb with them, against GMP: moduli from 3 to
+// 2^32 - 1, values of 0 to 60 limbs, all ones among them (the largest
+// partial sums).
+TEST_F(Kernels, SmallModulusRemaindersAgainstGmp) {
+  static mpn::limb x[64];
+  std::vector<mpn::limb> moduli = {3, 5, 7, 65535, 65537, 1999, 0xFFFFFFFFull, 0xFFFFFFFDull, 0x80000001ull};
+  for (int i = 0; i < 30; ++i) moduli.push_back((rng.g() >> (32 + rng.g() % 30)) | 1);
+  for (mpn::limb d : moduli) {
+    if (d < 3) continue;
+    mpn::SmallModulus m = mpn::small_modulus(d);
+    for (int n = 0; n <= 60; ++n)
+      for (int kind = 0; kind < 3; ++kind) {
+        for (int i = 0; i < n; ++i) x[i] = kind == 0 ? rng.g() : kind == 1 ? ~mpn::limb(0) : rng.g() >> (rng.g() % 64);
+        mpn::limb want = n ? mpn_mod_1(x, n, d) : 0;
+        ASSERT_EQ(mpn::mod_small(x, n, m), want) << d << " " << n << " " << kind;
+        // gcd with a divisor of d (and that divisor times a power of two)
+        for (mpn::limb v : {d, d / std::gcd(d, mpn::limb(15)), d << (rng.g() % 20)}) {
+          Z xz, want_g;
+          if (n) mpz_import(xz.v, size_t(n), -1, 8, 0, 0, x);
+          mpz_gcd_ui(want_g.v, xz.v, v);
+          if (n == 0) mpz_set_ui(want_g.v, v);
+          ASSERT_EQ(mpn::gcd_1(x, n, v, &m), mpz_get_ui(want_g.v)) << d << " " << n << " " << v;
+          ASSERT_EQ(mpn::gcd_1(x, n, v), mpz_get_ui(want_g.v)) << d << " " << n << " " << v;
+        }
+      }
+  }
+}
+
+// k_gcd on integers of one to nine words (either side of the one- and
+// two-limb paths), both signs and zero, reads the magnitudes and leaves the
+// operands and the remainder slot as they were.
+TEST_F(Kernels, GcdShortNumbersAgainstGmp) {
+  Addr x = tv::arith::below_top(1), y = tv::arith::below_top(2);
+  for (int round = 0; round < 20; ++round)
+    for (int la = 0; la <= 9; ++la)
+      for (int lb = 0; lb <= 9; ++lb) {
+        Z a = la ? rng.of_words(la, rng.g() & 1) : Z(0), b = lb ? rng.of_words(lb, rng.g() & 1) : Z(0);
+        if (round % 4 == 1 && la && lb) {
+          Z c = rng.of_words(1 + int(rng.g() % 3));
+          mpz_mul(a.v, a.v, c.v);
+          mpz_mul(b.v, b.v, c.v);
+        }
+        put(x, a);
+        put(y, b);
+        put(rem_slot(), Z(12345));
+        k_gcd(x, y);
+        Z want;
+        mpz_gcd(want.v, a.v, b.v);
+        ASSERT_EQ(get(work1()).str(), want.str()) << la << " " << lb;
+        EXPECT_TRUE(normalised(work1()));
+        EXPECT_EQ(get(x).str(), a.str());
+        EXPECT_EQ(get(y).str(), b.str());
+        EXPECT_EQ(get(rem_slot()).str(), "12345");
+      }
+}
+
+// Loading and storing magnitudes of every length from 1 to 70 words at
+// even and odd word offsets: the words come back as they were, and the
+// words around the stored run keep their values; loads of runs at the top
+// of memory and of runs with zero top words.
+TEST_F(Kernels, LoadAndStoreWordRuns) {
+  static mpn::limb x[32], y[32];
+  for (int words = 1; words <= 70; ++words)
+    for (int offset = 0; offset < 4; ++offset) {
+      Addr p = A + 2 * uint32_t(offset);
+      for (int i = 0; i < words + 8; ++i) tv::wr16(p + 2 * uint32_t(i), uint16_t(0xA000 + i));
+      for (int i = 0; i < 32; ++i) x[i] = rng.g();
+      int nl = (words + 3) / 4;
+      x[nl - 1] |= mpn::limb(1) << (16 * ((words - 1) % 4));  // top word nonzero
+      if (words % 4) x[nl - 1] &= (mpn::limb(1) << (16 * (words % 4))) - 1;
+      tv::arith::detail::store_words(p + 2, x, words);
+      EXPECT_EQ(tv::rd16(p), 0xA000) << words;
+      for (int i = words + 1; i < words + 8; ++i) EXPECT_EQ(tv::rd16(p + 2 * uint32_t(i)), 0xA000 + i) << words;
+      for (int i = 0; i < 32; ++i) y[i] = ~mpn::limb(0);
+      int n = tv::arith::detail::load_words(p + 2, words, y);
+      ASSERT_EQ(n, nl) << words;
+      for (int i = 0; i < nl; ++i) ASSERT_EQ(y[i], x[i]) << words << " " << i;
+    }
+  // Runs that end at the top of memory, and runs with zero top words.
+  for (int words = 1; words <= 40; ++words) {
+    Addr p = tv::kMemBytes - 2 * uint32_t(words);
+    for (int i = 0; i < words; ++i) tv::wr16(p + 2 * uint32_t(i), uint16_t(0x100 + i));
+    for (int i = 0; i < 32; ++i) y[i] = ~mpn::limb(0);
+    int n = tv::arith::detail::load_words(p, words, y);
+    ASSERT_EQ(n, (words + 3) / 4) << words;
+    for (int i = 0; i < words; ++i) ASSERT_EQ(uint16_t(y[i / 4] >> (16 * (i % 4))), 0x100 + i) << words;
+    if (words % 4) {
+      ASSERT_EQ(y[n - 1] >> (16 * (words % 4)), 0u) << words;
+    }
+    tv::wr16(p + 2 * uint32_t(words - 1), 0);  // a zero top word
+    if (words > 4) tv::wr16(p + 2 * uint32_t(words - 2), 0);
+    n = tv::arith::detail::load_words(A + 2, 0, y);
+    EXPECT_EQ(n, 0);
+    n = tv::arith::detail::load_words(p, words, y);
+    int want = words == 1 ? 0 : words <= 4 ? 1 : (words - 2 + 3) / 4;
+    EXPECT_EQ(n, want) << words;
+  }
 }
 
 // Allocation counters for GMP's memory functions.

@@ -321,6 +321,16 @@ TEST_F(Ops, RationalSumsStepByStep) {
       mpz_mul(d.v, d.v, f.v);
     }
     if (it % 4 == 1) mpz_set(d.v, b.v);
+    // One limb denominators and numerators 1 and -1 (the sum of a long
+    // rational and a short one), a denominator that divides the other,
+    // and sums that cancel.
+    if (it % 6 == 2) mpz_set_si(c.v, rng.g() & 1 ? -1 : 1);
+    if (it % 6 == 3) d = rng.of_words(1 + int(rng.g() % 4));
+    if (it % 10 == 7) mpz_mul(b.v, d.v, rng.of_words(1 + int(rng.g() % 4)).v);
+    if (it % 10 == 9) {
+      mpz_neg(c.v, a.v);
+      mpz_set(d.v, b.v);
+    }
     if (mpz_cmp_ui(b.v, 1) == 0) mpz_set_ui(b.v, 2);
     if (mpz_cmp_ui(d.v, 1) == 0) mpz_set_ui(d.v, 3);
     // In lowest terms, as rationals are kept.
@@ -452,6 +462,149 @@ TEST_F(Ops, AddSubtractSmallIntegersAgainstGmp) {
           ASSERT_TRUE(normalised(top_addr()));
         }
       }
+}
+
+}  // namespace
+}  // namespace tvtest
+
+namespace tvtest {
+namespace {
+
+// \ and @ on integers of every length class around the one- and two-limb
+// divisions (the remainder alone is formed for @): the result, the
+// remainder slot, both signs, zero, and the errors for a zero divisor and
+// a real operand, against GMP.
+TEST_F(Ops, QuotientAndRemainderAgainstGmp) {
+  Rng rng;
+  for (int round = 0; round < 30; ++round)
+    for (int la : {0, 1, 3, 4, 5, 8, 9, 13, 16, 17, 32, 33, 40})
+      for (int lb : {0, 1, 2, 4, 5, 7, 8, 9, 13}) {
+        Z a = la ? rng.of_words(la, rng.g() & 1) : Z(0), d = lb ? rng.of_words(lb, rng.g() & 1) : Z(0);
+        if (round % 5 == 1 && la && lb) mpz_mul(a.v, d.v, rng.of_words(std::max(1, la - lb)).v);
+        for (int mod = 0; mod < 2; ++mod) {
+          calc_reset();
+          put(rem_slot(), Z(777));
+          put(push(), a);
+          put(push(), d);
+          auto e = error_of([&] { mod ? op_mod() : op_quot(); });
+          if (lb == 0) {
+            EXPECT_EQ(e, tv::Err::DivZero);
+            continue;
+          }
+          ASSERT_FALSE(e);
+          Z q, r;
+          mpz_mod(r.v, a.v, d.v);
+          mpz_sub(q.v, a.v, r.v);
+          mpz_divexact(q.v, q.v, d.v);
+          ASSERT_EQ(get(top_addr()).str(), (mod ? r : q).str()) << la << " " << lb << " " << mod;
+          EXPECT_TRUE(normalised(top_addr()));
+          EXPECT_EQ(get(rem_slot()).str(), r.str()) << la << " " << lb << " " << mod;
+          EXPECT_TRUE(normalised(rem_slot()));
+        }
+      }
+  EXPECT_EQ(eval("7.5 2 @"), "error 17");
+  EXPECT_EQ(eval("7 2.0 @"), "error 17");
+  EXPECT_EQ(eval("0 0 @"), "error 14");
+  calc_reset();
+  put(rem_slot(), Z(5));
+  EXPECT_EQ(eval("0 7 @"), " 0");
+  EXPECT_EQ(hdr(rem_slot()), 0);
+}
+
+}  // namespace
+}  // namespace tvtest
+
+namespace tvtest {
+namespace {
+
+// a // b on integers of up to five words (three and fewer in 64 bits), both
+// signs, zero, 1 and -1, common factors: the reduced quotient against mpq,
+// the gcd left in the first work area, and the remainder slot cleared
+// exactly when the gcd is not 1.
+TEST_F(Ops, RationalDivisionOfIntegersAgainstGmp) {
+  Rng rng;
+  for (int round = 0; round < 40; ++round)
+    for (int la = 0; la <= 5; ++la)
+      for (int lb = 0; lb <= 5; ++lb) {
+        Z a = la ? rng.of_words(la, rng.g() & 1) : Z(0), b = lb ? rng.of_words(lb, rng.g() & 1) : Z(0);
+        if (round % 4 == 1 && la && lb) {
+          Z f = rng.of_words(1);
+          mpz_mul(a.v, a.v, f.v);
+          mpz_mul(b.v, b.v, f.v);
+        }
+        if (round % 8 == 2) mpz_set_si(b.v, rng.g() & 1 ? -1 : 1);
+        if (round % 8 == 3) mpz_set_si(a.v, rng.g() & 1 ? -1 : 1);
+        if (round % 8 == 4 && lb) mpz_set(a.v, b.v);
+        if (a.words() > 540 || b.words() > 540) continue;
+        calc_reset();
+        put(rem_slot(), Z(4242));
+        put(work1(), Z(99));
+        put(push(), a);
+        put(push(), b);
+        auto e = error_of([] { op_rdiv(); });
+        if (mpz_sgn(b.v) == 0) {
+          EXPECT_EQ(e, tv::Err::DivZero);
+          continue;
+        }
+        ASSERT_FALSE(e);
+        Z g, num, den;
+        mpz_gcd(g.v, a.v, b.v);
+        mpz_divexact(num.v, a.v, g.v);
+        mpz_divexact(den.v, b.v, g.v);
+        if (mpz_sgn(den.v) < 0) {
+          mpz_neg(num.v, num.v);
+          mpz_neg(den.v, den.v);
+        }
+        Addr t = top_addr();
+        if (mpz_cmp_ui(den.v, 1) == 0) {
+          ASSERT_EQ(type_of(hdr(t)), kInt);
+          EXPECT_EQ(get(t).str(), num.str());
+          EXPECT_TRUE(normalised(t));
+        } else {
+          ASSERT_EQ(type_of(hdr(t)), kRational) << a.str() << " " << b.str();
+          EXPECT_EQ(get(t + 2).str(), num.str());
+          EXPECT_EQ(get(next_of(t + 2)).str(), den.str());
+          EXPECT_TRUE(normalised(t + 2));
+          EXPECT_TRUE(normalised(next_of(t + 2)));
+          EXPECT_EQ(len_of(hdr(t)), size_of(t + 2) + size_of(next_of(t + 2)));
+        }
+        EXPECT_EQ(get(work1()).str(), g.str());
+        EXPECT_EQ(get(rem_slot()).str(), mpz_cmp_ui(g.v, 1) == 0 ? "4242" : "0");
+      }
+}
+
+// Harmonic sums h = h + 1 // i and alternating ones, step by step against
+// mpq: the integer and rational starts, denominators of one limb against
+// numerators and denominators of many, sums that reduce.
+TEST_F(Ops, HarmonicSumsAgainstGmp) {
+  for (int alt = 0; alt < 2; ++alt) {
+    calc_reset();
+    mpq_t h, t;
+    mpq_inits(h, t, nullptr);
+    put(push(), Z(0));
+    for (long i = 1; i <= 400; ++i) {
+      long sign = alt && i % 2 == 0 ? -1 : 1;
+      put(push(), Z(sign));
+      put(push(), Z(i));
+      op_rdiv();
+      op_add();
+      mpq_set_si(t, sign, static_cast<unsigned long>(i));
+      mpq_add(h, h, t);
+      Z num, den;
+      mpq_get_num(num.v, h);
+      mpq_get_den(den.v, h);
+      Addr top = top_addr();
+      if (mpz_cmp_ui(den.v, 1) == 0) {
+        ASSERT_EQ(type_of(hdr(top)), kInt) << i;
+        ASSERT_EQ(get(top).str(), num.str()) << i;
+      } else {
+        ASSERT_EQ(type_of(hdr(top)), kRational) << i;
+        ASSERT_EQ(get(top + 2).str(), num.str()) << i;
+        ASSERT_EQ(get(next_of(top + 2)).str(), den.str()) << i;
+      }
+    }
+    mpq_clears(h, t, nullptr);
+  }
 }
 
 }  // namespace
