@@ -335,7 +335,7 @@ void k_mod(Addr dst, Addr divisor) { divide(dst, divisor, false); }
 
 void k_rdiv(Addr dst, Addr divisor) {
   uint16_t hd = hdr(dst), hs = hdr(divisor);
-  if (hs == 0) raise(Err::DivZero);
+  if (is_zero_value(divisor)) raise(Err::DivZero);
   if (hd == 0) {
     wr16(rem_slot(), 0);
     return;

@@ -75,4 +75,17 @@ void k_gcd(Addr a, Addr b);
 // True when the integer or real at a has magnitude exactly 1 (integer 1).
 bool is_one(Addr a);
 
+// True when the integer or real at a is zero: header 0, or a nonzero header
+// over zero words (a Number poked into memory, not one the arithmetic made),
+// which the kernels read as zero too. A divisor is checked with this.
+inline bool is_zero_value(Addr a) {
+  uint16_t h = hdr(a);
+  int n = len_of(h);
+  if (n == 0) return true;
+  if (rd16(a + 2u * uint32_t(n)) != 0) [[likely]] return false;
+  for (int i = 1; i < n; ++i)
+    if (rd16(a + 2u * uint32_t(i)) != 0) return false;
+  return true;
+}
+
 }  // namespace tv::arith

@@ -346,7 +346,7 @@ void rdiv_exact(Addr L, Addr Rt) {
   Cls cl = cls(hdr(L)), cr = cls(hdr(Rt));
   if (cl == I && cr == I) {
     uint16_t hl = hdr(L), hr = hdr(Rt);
-    if (hr == 0) raise(Err::DivZero);
+    if (is_zero_value(Rt)) raise(Err::DivZero);
     if (normal_small_int(L, hl) && normal_small_int(Rt, hr)) {
       rdiv_small(L, hl, Rt, hr);
       return;
@@ -360,7 +360,7 @@ void rdiv_exact(Addr L, Addr Rt) {
   }
   if (cl == Q && cr == I) {
     // a/b // c: a over b c
-    if (hdr(Rt) == 0) raise(Err::DivZero);
+    if (is_zero_value(Rt)) raise(Err::DivZero);
     copy_number(a, num_of(L));
     copy_number(b, den_of(L));
     copy_number(c, Rt);
@@ -370,6 +370,7 @@ void rdiv_exact(Addr L, Addr Rt) {
     make_rational(L, a, b);
     return;
   }
+  if (cr == Q && is_zero_value(num_of(Rt))) raise(Err::DivZero);
   if (cl == I && cr == Q) {
     // c // (a/b): c b over a
     copy_number(c, L);

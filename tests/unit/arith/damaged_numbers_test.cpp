@@ -80,18 +80,23 @@ TEST_F(DamagedNumbers, DivisionKernelTakesAZeroMagnitudeAsZero) {
 }
 
 // // on short integers takes a way of its own only for Numbers in normal
-// form: a divisor with a nonzero header over a zero word goes the general
-// way, whose result keeps that divisor as the denominator.
-TEST_F(DamagedNumbers, RationalDivisionOfAZeroMagnitudeAsTheGeneralWay) {
+// form; a divisor with a nonzero header over a zero word is zero, for the
+// exact and the real quotient alike.
+TEST_F(DamagedNumbers, RationalDivisionByAZeroMagnitudeIsDivisionByZero) {
+  for (bool real : {false, true}) {
+    tv::arith::calc_reset();
+    put(tv::arith::push(), Z(1), real ? tv::arith::kReal : tv::arith::kInt);
+    Addr r = tv::arith::push();
+    tv::wr16(r, 1);
+    tv::wr16(r + 2, 0);
+    EXPECT_EQ(error_of([] { tv::arith::op_rdiv(); }), tv::Err::DivZero) << real;
+  }
   tv::arith::calc_reset();
-  put(tv::arith::push(), Z(1));
+  put(tv::arith::push(), Z(3));
   Addr r = tv::arith::push();
-  tv::wr16(r, 1);
-  tv::wr16(r + 2, 0);
-  tv::arith::op_rdiv();
-  Addr t = tv::arith::top_addr();
-  const uint16_t want[] = {tv::arith::kRational | 4, 1, 1, 1, 0};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(tv::rd16(t + 2 * uint32_t(i)), want[i]) << i;
+  tv::wr16(r, uint16_t(tv::arith::kReal | 3));
+  for (int i = 1; i <= 3; ++i) tv::wr16(r + 2 * uint32_t(i), 0);
+  EXPECT_EQ(error_of([] { tv::arith::op_div(); }), tv::Err::DivZero);
 }
 
 // A long destination with zero top words plus a short source: the sum is
