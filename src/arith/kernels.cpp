@@ -167,13 +167,190 @@ inline void mul_short(limb* r, const limb* a, int an, const limb* b, int bn) {
   r[3] = limb(q2 >> 64);
 }
 
+// A value of at most four limbs in registers: the product of two
+// factors of at most two limbs.
+struct Short4 {
+  limb r0, r1, r2, r3;
+};
+
+[[gnu::always_inline]] inline Short4 mul_2x2(limb a0, limb a1, limb b0, limb b1) {
+  using u128 = mpn::dlimb;
+  if ((a1 | b1) == 0) {
+    u128 p = u128(a0) * b0;
+    return {limb(p), limb(p >> 64), 0, 0};
+  }
+  // a b = a0 b0 + (a1 b0 + a0 b1) B + a1 b1 B^2
+  u128 p0 = u128(a0) * b0;
+  u128 p1 = u128(a1) * b0 + (p0 >> 64);
+  u128 q1 = u128(a0) * b1 + limb(p1);
+  u128 q2 = u128(a1) * b1 + (p1 >> 64) + (q1 >> 64);
+  return {limb(p0), limb(q1), limb(q2), limb(q2 >> 64)};
+}
+
+[[gnu::always_inline]] inline Short4 sqr_2(limb a0, limb a1) {
+  using u128 = mpn::dlimb;
+  if (a1 == 0) {
+    u128 p = u128(a0) * a0;
+    return {limb(p), limb(p >> 64), 0, 0};
+  }
+  // (a0 + a1 B)^2 = a0^2 + 2 a0 a1 B + a1^2 B^2
+  u128 p0 = u128(a0) * a0, p1 = u128(a0) * a1, p2 = u128(a1) * a1;
+  limb c = limb(p1 >> 127);  // the bit that doubling a0 a1 carries out of 128 bits
+  p1 <<= 1;
+  u128 m = (p0 >> 64) + limb(p1);
+  u128 t = p2 + limb(p1 >> 64) + limb(m >> 64) + (u128(c) << 64);
+  return {limb(p0), limb(m), limb(t), limb(t >> 64)};
+}
+
+// Writes the value r (at most 16 words) as the Number at p (which has 34
+// bytes below the top of memory) with the header bits `bits`; only its
+// header and words are written.
+[[gnu::always_inline]] inline void store_short4(uint32_t p, const Short4& r, uint16_t bits) {
+  int w = (r.r3 | r.r2) ? 8 + detail::words_of2(r.r2, r.r3) : detail::words_of2(r.r0, r.r1);
+  uint16_t h = w ? uint16_t(w | bits) : 0;
+  std::memcpy(g_mem + p, &h, 2);
+  if (w > 8) {
+    std::memcpy(g_mem + p + 2, &r.r0, 8);
+    std::memcpy(g_mem + p + 10, &r.r1, 8);
+    detail::store_short(g_mem + p + 18, r.r2, r.r3, w - 8);
+  } else if (w) {
+    detail::store_short(g_mem + p + 2, r.r0, r.r1, w);
+  }
+}
+
+// Finishes a short product of reals: the truncation by P words.
+[[gnu::noinline]] void finish_short_real(Addr dst, const Short4& r, int reals, uint16_t sign);
+
 // Product of magnitudes with the type rule; the factors are in g_a and g_b.
 void finish_product(Addr dst, limb* r, int rn, int reals, uint16_t sign) {
   rn = mpn::normalize(r, rn);
-  detail::check_len(detail::words_of(r, rn));
+  int w = detail::words_of(r, rn);
+  detail::check_len(w);
   uint16_t type = reals ? kReal : kInt;
-  if (reals == 2) rn = detail::shift_down_words(r, rn, g_set.point);
-  detail::store(dst, r, rn, uint16_t(type | sign));
+  if (reals == 2) {
+    rn = detail::shift_down_words(r, rn, g_set.point);
+    detail::store(dst, r, rn, uint16_t(type | sign));
+    return;
+  }
+  // Normalised already: the header and the words.
+  if (w == 0) {
+    wr16(dst, 0);
+    return;
+  }
+  wr16(dst, uint16_t(w | type | sign));
+  detail::store_words(dst + 2, r, w);
+}
+
+void finish_short_real(Addr dst, const Short4& r, int reals, uint16_t sign) {
+  g_r[0] = r.r0;
+  g_r[1] = r.r1;
+  g_r[2] = r.r2;
+  g_r[3] = r.r3;
+  finish_product(dst, g_r, 4, reals, sign);
+}
+
+// Loads the w <= 16 words at q (34 bytes readable) into a[0 .. 4);
+// returns the normalised limb count.
+[[gnu::always_inline]] inline int load4(const uint8_t* q, int w, limb* a) {
+  int nl = (w + 3) / 4;
+  std::memcpy(a, q, 32);
+  limb top = detail::load_limb_words(q + 8 * (nl - 1), w - 4 * (nl - 1));
+  a[nl - 1] = top;
+  return top ? nl : mpn::normalize(a, nl - 1);
+}
+
+// Stores r (rn limbs) as the product at dst (34 + 32 bytes below the top
+// of memory), as finish_product does for integers and one real.
+[[gnu::always_inline]] inline void store8(uint32_t pd, const limb* r, int rn, uint16_t bits) {
+  rn = mpn::normalize(r, rn);
+  int w = detail::words_of(r, rn);
+  uint16_t h = w ? uint16_t(w | bits) : 0;
+  std::memcpy(g_mem + pd, &h, 2);
+  if (w == 0) return;
+  int nl = (w + 3) / 4;
+  uint8_t* q = g_mem + pd + 2;
+  for (int i = 0; i < nl - 1; ++i) {
+    limb v = r[i];
+    asm("" : "+r"(v));
+    std::memcpy(q + 8 * i, &v, 8);
+  }
+  detail::store_short(q + 8 * (nl - 1), r[nl - 1], 0, w - 4 * (nl - 1));
+}
+
+// The products of factors of which one at least has more than two limbs,
+// or that lie at the top of memory.
+[[gnu::noinline]] void mul_long(Addr dst, Addr src, int reals, uint16_t sign) {
+  const uint32_t pd = dst & kMemMask, ps = src & kMemMask;
+  const int ld = len_of(hdr(dst)), ls = len_of(hdr(src));
+  if (ld <= 16 && ls <= 16 && reals < 2 && pd + 66 <= kMemBytes && ps + 34 <= kMemBytes) {
+    // Factors of at most four limbs: read and written with fixed-size
+    // moves, the product into a local buffer.
+    limb a[4], b[4], r[8];
+    int an = load4(g_mem + pd + 2, ld, a);
+    int bn = load4(g_mem + ps + 2, ls, b);
+    if (an == 0 || bn == 0) {
+      wr16(dst, 0);
+      return;
+    }
+    if (an == bn) {
+      if (a[an - 1] == b[an - 1] && mpn::cmp_n(a, b, an) == 0)
+        mpn_sqr(r, a, an);
+      else
+        mpn_mul_n(r, a, b, an);
+    } else {
+      mpn::mul(r, a, an, b, bn);
+    }
+    store8(pd, r, an + bn, uint16_t((reals ? kReal : kInt) | sign));
+    return;
+  }
+  int an = detail::load(dst, g_a);
+  int bn = detail::load(src, g_b);
+  if (an == 0 || bn == 0) {
+    // A nonzero header over zero words (poked, not computed) is zero, and
+    // GMP's products want at least one limb.
+    wr16(dst, 0);
+    return;
+  }
+  if (an <= 2 && bn <= 2) {
+    mul_short(g_r, g_a, an, g_b, bn);
+    finish_product(dst, g_r, an + bn, reals, sign);
+    return;
+  }
+  if (an == bn) {
+    // Equal factors (x * x) take GMP's squaring: the same product, faster;
+    // equal lengths go to GMP's product of equal lengths without the
+    // dispatch of the general one.
+    if (g_a[an - 1] == g_b[an - 1] && mpn::cmp_n(g_a, g_b, an) == 0)
+      mpn_sqr(g_r, g_a, an);
+    else
+      mpn_mul_n(g_r, g_a, g_b, an);
+  } else {
+    mpn::mul(g_r, g_a, an, g_b, bn);
+  }
+  finish_product(dst, g_r, an + bn, reals, sign);
+}
+
+[[gnu::noinline]] void sqr_long(Addr dst, uint16_t h) {
+  const uint32_t pd = dst & kMemMask;
+  int n = len_of(h);
+  if (n <= 16 && pd + 66 <= kMemBytes && !is_real(h)) {
+    limb a[4], r[8];
+    int an = load4(g_mem + pd + 2, n, a);
+    if (an == 0) {
+      wr16(dst, 0);
+      return;
+    }
+    mpn_sqr(r, a, an);
+    store8(pd, r, 2 * an, kInt);
+    return;
+  }
+  int an = detail::load(dst, g_a);
+  if (an == 0) {
+    wr16(dst, 0);  // a poked zero magnitude
+    return;
+  }
+  mpn::sqr(g_r, g_a, an);
+  finish_product(dst, g_r, 2 * an, is_real(h) ? 2 : 0, 0);
 }
 
 }  // namespace
@@ -219,27 +396,23 @@ void k_mul(Addr dst, Addr src) {
   if (ld > 1 && ls > 1 && ld + ls > kMaxWords + 1) raise(Err::TooLarge);
   int reals = is_real(hd) + is_real(hs);
   uint16_t sign = uint16_t((hd ^ hs) & kSign);
-  if (ld + ls <= 4) {
-    limb a = 0, b = 0;
-    detail::load_words(dst + 2, ld, &a);
-    detail::load_words(src + 2, ls, &b);
-    limb r = a * b;
-    finish_product(dst, &r, 1, reals, sign);
+  const uint32_t pd = dst & kMemMask, ps = src & kMemMask;
+  if (ld <= 8 && ls <= 8 && pd + 34 <= kMemBytes && ps + 18 <= kMemBytes) [[likely]] {
+    // Factors of one or two limbs, away from the top of memory: read,
+    // multiplied and written in registers (the product has at most 16
+    // words, far below the limit).
+    limb a0, a1, b0, b1;
+    detail::load_short(g_mem + pd + 2, ld, a0, a1);
+    detail::load_short(g_mem + ps + 2, ls, b0, b1);
+    Short4 r = mul_2x2(a0, a1, b0, b1);
+    if (reals == 2) [[unlikely]] {
+      finish_short_real(dst, r, reals, sign);
+      return;
+    }
+    store_short4(pd, r, uint16_t((reals ? kReal : kInt) | sign));
     return;
   }
-  int an = detail::load(dst, g_a);
-  int bn = detail::load(src, g_b);
-  if (an <= 2 && bn <= 2) {
-    mul_short(g_r, g_a, an, g_b, bn);
-    finish_product(dst, g_r, an + bn, reals, sign);
-    return;
-  }
-  // Equal factors (x * x) take GMP's squaring: the same product, faster.
-  if (an == bn && an > 2 && mpn::cmp_n(g_a, g_b, an) == 0)
-    mpn::sqr(g_r, g_a, an);
-  else
-    mpn::mul(g_r, g_a, an, g_b, bn);
-  finish_product(dst, g_r, an + bn, reals, sign);
+  mul_long(dst, src, reals, sign);
 }
 
 void k_sqr(Addr dst) {
@@ -247,17 +420,20 @@ void k_sqr(Addr dst) {
   if (h == 0) return;
   int n = len_of(h);
   if (n > 2 && 2 * n > kMaxWords) raise(Err::TooLarge);
-  if (n <= 2) {
-    // Below 2^32: the square in 64 bits.
-    limb a = 0;
-    detail::load_words(dst + 2, n, &a);
-    limb r = a * a;
-    finish_product(dst, &r, 1, is_real(h) ? 2 : 0, 0);
+  const uint32_t pd = dst & kMemMask;
+  if (n <= 8 && pd + 34 <= kMemBytes) [[likely]] {
+    // One or two limbs, away from the top of memory: in registers.
+    limb a0, a1;
+    detail::load_short(g_mem + pd + 2, n, a0, a1);
+    Short4 r = sqr_2(a0, a1);
+    if (is_real(h)) [[unlikely]] {
+      finish_short_real(dst, r, 2, 0);
+      return;
+    }
+    store_short4(pd, r, kInt);
     return;
   }
-  int an = detail::load(dst, g_a);
-  mpn::sqr(g_r, g_a, an);
-  finish_product(dst, g_r, 2 * an, is_real(h) ? 2 : 0, 0);
+  sqr_long(dst, h);
 }
 
 namespace {

@@ -43,6 +43,60 @@ inline void copy_bytes(uint8_t* d, const uint8_t* s, size_t n) {
   }
 }
 
+// Short Numbers of at most eight words (two limbs) at a byte pointer q into
+// g_mem with 16 bytes readable from q: the words are read one by one. A
+// Number was mostly written a moment before (by a copy onto the
+// calculation stack or by the kernel before), with stores of two, four or
+// eight bytes that need not line up with the limbs; a wider load that spans
+// two of those stores waits until they reach the cache (a dozen cycles or
+// more), while a word load takes its value straight from the store it lies
+// in. The words past the Number are read too and masked off.
+inline limb load_limb_words(const uint8_t* q, int w) {
+  uint16_t x0, x1, x2, x3;
+  std::memcpy(&x0, q, 2);
+  std::memcpy(&x1, q + 2, 2);
+  std::memcpy(&x2, q + 4, 2);
+  std::memcpy(&x3, q + 6, 2);
+  // Keeps the compiler from merging the word loads into one wide load.
+  asm("" : "+r"(x0), "+r"(x1), "+r"(x2), "+r"(x3));
+  limb m = limb(x0) | limb(x1) << 16 | limb(x2) << 32 | limb(x3) << 48;
+  return m & kWordsMask[w];
+}
+// The w <= 8 words at q as two limbs (lo, hi).
+inline void load_short(const uint8_t* q, int w, limb& lo, limb& hi) {
+  if (w <= 4) {
+    lo = load_limb_words(q, w);
+    hi = 0;
+  } else {
+    lo = load_limb_words(q, 4);
+    hi = load_limb_words(q + 8, w - 4);
+  }
+}
+// Writes exactly the w words (1 <= w <= 8) of the value lo + hi 2^64 at q,
+// with two stores that overlap rather than a read of the words after it
+// (which may wait for the stores that wrote them) merged back in.
+inline void store_short(uint8_t* q, limb lo, limb hi, int w) {
+  if (w > 4) {
+    std::memcpy(q, &lo, 8);
+    limb t = limb(((mpn::dlimb(hi) << 64) | lo) >> (16 * (w - 4)));
+    std::memcpy(q + 2 * w - 8, &t, 8);
+  } else if (w == 4) {
+    std::memcpy(q, &lo, 8);
+  } else if (w >= 2) {
+    uint32_t a = uint32_t(lo), b = uint32_t(lo >> (16 * (w - 2)));
+    std::memcpy(q, &a, 4);
+    std::memcpy(q + 2 * w - 4, &b, 4);
+  } else {
+    uint16_t a = uint16_t(lo);
+    std::memcpy(q, &a, 2);
+  }
+}
+// 16-bit word count of the value lo + hi 2^64.
+inline int words_of2(limb lo, limb hi) {
+  if (hi) return 4 + (64 - __builtin_clzll(hi) + 15) / 16;
+  return lo ? (64 - __builtin_clzll(lo) + 15) / 16 : 0;
+}
+
 // The general parts of load_words and store_words below, out of line so
 // that their short paths stay inline.
 [[gnu::noinline]] inline int load_words_long(Addr p, int words, limb* out) {
@@ -55,8 +109,8 @@ inline void copy_bytes(uint8_t* d, const uint8_t* s, size_t n) {
     // of a limb pieced together from several stores waits until they
     // reach the cache.
     size_t full = size_t(nl - 1) * 8;
-    if (full) copy_bytes(reinterpret_cast<uint8_t*>(out), g_mem + p, full);
     limb top;
+    if (full) copy_bytes(reinterpret_cast<uint8_t*>(out), g_mem + p, full);
     std::memcpy(&top, g_mem + p + full, 8);
     top &= kWordsMask[words - 4 * (nl - 1)];
     out[nl - 1] = top;
@@ -71,6 +125,7 @@ inline void copy_bytes(uint8_t* d, const uint8_t* s, size_t n) {
   return mpn::normalize(out, nl);
 }
 [[gnu::noinline]] inline void store_words_long(Addr p, const limb* x, int words) {
+  if (words <= 0) return;
   if (p + 2u * uint32_t(words) <= kMemBytes) {
     copy_bytes(g_mem + p, reinterpret_cast<const uint8_t*>(x), size_t(words) * 2);
   } else {
@@ -121,13 +176,7 @@ inline void store_words(Addr p, const limb* x, int words) {
   if (words <= 8 && p + 16u <= kMemBytes) {
     // One or two limbs, fixed-size: the words after the Number keep their
     // values.
-    int top = words > 4 ? 1 : 0;
-    if (top) std::memcpy(g_mem + p, x, 8);
-    int w = words - 4 * top;
-    uint64_t old;
-    std::memcpy(&old, g_mem + p + 8 * top, 8);
-    uint64_t m = (x[top] & kWordsMask[w]) | (old & ~kWordsMask[w]);
-    std::memcpy(g_mem + p + 8 * top, &m, 8);
+    if (words > 0) store_short(g_mem + p, x[0], words > 4 ? x[1] : 0, words);
     return;
   }
   store_words_long(p, x, words);

@@ -388,6 +388,81 @@ TEST_F(Kernels, MultiplyShortOperandsAgainstGmp) {
       }
 }
 
+// Products and squares of factors of up to 17 words: the paths for one
+// and two limbs (in registers) and four limbs (fixed-size moves) and the
+// general one after them, every length pair, both signs, integers and reals
+// at several points, poked Numbers with zero top words or zero magnitudes,
+// an operand that is also the destination, and Numbers that end just below,
+// at or across the top of memory (where they wrap to address 0). Only the
+// header and the words of the result are written.
+TEST_F(Kernels, ShortProductPathsAgainstGmp) {
+  const Addr top = tv::kMemBytes;
+  // (destination, source) pairs; the source 0 means the destination itself.
+  const Addr places[][2] = {
+      {A, B},           {A + 1, B + 3},   {top - 34, B},    {top - 32, B},    {top - 66, B},
+      {top - 64, B},    {top - 6, B},     {A, top - 18},    {A, top - 16},    {A, top - 34},
+      {A, top - 32},    {A, top - 4},     {top - 40, top - 100}, {A, 0},     {top - 10, 0},
+  };
+  std::vector<uint16_t> before(64);
+  for (int round = 0; round < 2; ++round)
+    for (auto& pl : places)
+      for (int la = 1; la <= 17; ++la)
+        for (int lb = 1; lb <= 17; ++lb) {
+          Addr d = pl[0], s = pl[1] ? pl[1] : pl[0];
+          if ((s == d || round == 1) && lb != la) continue;
+          int kind = int(rng.g() % 8);
+          int p = int(rng.g() % 6);
+          set_point(uint16_t(p));
+          uint16_t ta = (kind & 1) ? kReal : kInt, tb = (kind & 2) ? kReal : kInt;
+          // Fill the space after the destination with a pattern to check it
+          // is left alone.
+          for (int i = 0; i < 64; ++i) tv::wr16(d + 2 * uint32_t(i), uint16_t(0xA5A5 + i));
+          Z a = rng.of_words(la, rng.g() & 1), b = rng.of_words(lb, rng.g() & 1);
+          if (s == d) b = a;
+          put(d, a, ta);
+          if (s != d) put(s, b, tb);
+          int poke = int(rng.g() % 8);
+          if (poke == 0) {  // zero top words under the header
+            tv::wr16(d + 2 * uint32_t(la), 0);
+            if (la > 1) tv::wr16(d + 2 * uint32_t(la - 1), 0);
+          } else if (poke == 1 && s != d) {
+            for (int i = 1; i <= lb; ++i) tv::wr16(s + 2 * uint32_t(i), 0);  // a zero magnitude
+          } else if (poke == 2) {
+            for (int i = 1; i <= la; ++i) tv::wr16(d + 2 * uint32_t(i), 0);
+          }
+          Z av = get(d), bv = get(s);
+          for (int i = 0; i < 64; ++i) before[size_t(i)] = tv::rd16(d + 2 * uint32_t(i));
+          int reals = (tv::rd16(d) & kReal ? 1 : 0) + (tv::rd16(s) & kReal ? 1 : 0);
+          bool squaring = round == 1;
+          if (squaring) {
+            reals = (tv::rd16(d) & kReal) ? 2 : 0;
+            bv = av;
+            ASSERT_FALSE(error_of([&] { k_sqr(d); }));
+          } else {
+            ASSERT_FALSE(error_of([&] { k_mul(d, s); }));
+          }
+          Z want;
+          mpz_mul(want.v, av.v, bv.v);
+          if (reals == 2) mpz_tdiv_q_2exp(want.v, want.v, mp_bitcnt_t(16 * p));
+          std::string where = std::to_string(d) + " " + std::to_string(s) + " " + std::to_string(la) + " " +
+                              std::to_string(lb) + " kind " + std::to_string(kind) + " poke " +
+                              std::to_string(poke) + " point " + std::to_string(p) + (squaring ? " sqr" : " mul");
+          ASSERT_EQ(get(d).str(), want.str()) << where;
+          ASSERT_TRUE(normalised(d)) << where;
+          uint16_t h = tv::rd16(d);
+          int w = int(want.words());
+          if (w) {
+            EXPECT_EQ(h & kLenMask, w) << where;
+            EXPECT_EQ((h & kReal) != 0, reals > 0) << where;
+            EXPECT_EQ(h & kTypeMask & ~kReal, 0) << where;
+          } else {
+            EXPECT_EQ(h, 0) << where;
+          }
+          for (int i = w + 1; i < 64; ++i)
+            ASSERT_EQ(tv::rd16(d + 2 * uint32_t(i)), before[size_t(i)]) << where << " word " << i;
+        }
+}
+
 // Dividends and divisors of one and two limbs (up to 8 words) take the
 // processor's division: every length pair and sign, with exact quotients,
 // equal operands and a divisor above the dividend among them.
