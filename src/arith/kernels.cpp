@@ -219,7 +219,7 @@ struct Short4 {
 }
 
 // Finishes a short product of reals: the truncation by P words.
-[[gnu::noinline]] void finish_short_real(Addr dst, const Short4& r, int reals, uint16_t sign);
+[[gnu::noinline]] void finish_short_real(Addr dst, limb r0, limb r1, limb r2, limb r3, uint16_t sign);
 
 // Product of magnitudes with the type rule; the factors are in g_a and g_b.
 void finish_product(Addr dst, limb* r, int rn, int reals, uint16_t sign) {
@@ -241,12 +241,12 @@ void finish_product(Addr dst, limb* r, int rn, int reals, uint16_t sign) {
   detail::store_words(dst + 2, r, w);
 }
 
-void finish_short_real(Addr dst, const Short4& r, int reals, uint16_t sign) {
-  g_r[0] = r.r0;
-  g_r[1] = r.r1;
-  g_r[2] = r.r2;
-  g_r[3] = r.r3;
-  finish_product(dst, g_r, 4, reals, sign);
+void finish_short_real(Addr dst, limb r0, limb r1, limb r2, limb r3, uint16_t sign) {
+  g_r[0] = r0;
+  g_r[1] = r1;
+  g_r[2] = r2;
+  g_r[3] = r3;
+  finish_product(dst, g_r, 4, 2, sign);
 }
 
 // Loads the w <= 16 words at q (34 bytes readable) into a[0 .. 4);
@@ -353,6 +353,29 @@ void finish_short_real(Addr dst, const Short4& r, int reals, uint16_t sign) {
   finish_product(dst, g_r, 2 * an, is_real(h) ? 2 : 0, 0);
 }
 
+// k_mul beyond its short path.
+[[gnu::noinline]] void mul_general(Addr dst, Addr src) {
+  uint16_t hd = hdr(dst), hs = hdr(src);
+  if (hd == 0 || hs == 0) {
+    wr16(dst, 0);
+    return;
+  }
+  int ld = len_of(hd), ls = len_of(hs);
+  if (ld > 1 && ls > 1 && ld + ls > kMaxWords + 1) raise(Err::TooLarge);
+  int reals = is_real(hd) + is_real(hs);
+  uint16_t sign = uint16_t((hd ^ hs) & kSign);
+  mul_long(dst, src, reals, sign);
+}
+
+// k_sqr beyond its short path.
+[[gnu::noinline]] void sqr_general(Addr dst) {
+  uint16_t h = hdr(dst);
+  if (h == 0) return;
+  int n = len_of(h);
+  if (n > 2 && 2 * n > kMaxWords) raise(Err::TooLarge);
+  sqr_long(dst, h);
+}
+
 }  // namespace
 
 void k_add(Addr dst, Addr src) { add_signed(dst, src, false); }
@@ -387,53 +410,53 @@ int k_cmp(Addr left, Addr right) {
 }
 
 void k_mul(Addr dst, Addr src) {
-  uint16_t hd = hdr(dst), hs = hdr(src);
-  if (hd == 0 || hs == 0) {
-    wr16(dst, 0);
-    return;
-  }
-  int ld = len_of(hd), ls = len_of(hs);
-  if (ld > 1 && ls > 1 && ld + ls > kMaxWords + 1) raise(Err::TooLarge);
-  int reals = is_real(hd) + is_real(hs);
-  uint16_t sign = uint16_t((hd ^ hs) & kSign);
   const uint32_t pd = dst & kMemMask, ps = src & kMemMask;
-  if (ld <= 8 && ls <= 8 && pd + 34 <= kMemBytes && ps + 18 <= kMemBytes) [[likely]] {
-    // Factors of one or two limbs, away from the top of memory: read,
-    // multiplied and written in registers (the product has at most 16
-    // words, far below the limit).
-    limb a0, a1, b0, b1;
-    detail::load_short(g_mem + pd + 2, ld, a0, a1);
-    detail::load_short(g_mem + ps + 2, ls, b0, b1);
-    Short4 r = mul_2x2(a0, a1, b0, b1);
-    if (reals == 2) [[unlikely]] {
-      finish_short_real(dst, r, reals, sign);
+  if (pd + 34 <= kMemBytes && ps + 18 <= kMemBytes) [[likely]] {
+    uint16_t hd, hs;
+    std::memcpy(&hd, g_mem + pd, 2);
+    std::memcpy(&hs, g_mem + ps, 2);
+    const int ld = len_of(hd), ls = len_of(hs);
+    if (ld <= 8 && ls <= 8) [[likely]] {
+      // Factors of at most two limbs (zero among them), away from the top
+      // of memory: read, multiplied and written in registers (the product
+      // has at most 16 words, far below the limit).
+      limb a0, a1, b0, b1;
+      detail::load_short(g_mem + pd + 2, ld, a0, a1);
+      detail::load_short(g_mem + ps + 2, ls, b0, b1);
+      Short4 r = mul_2x2(a0, a1, b0, b1);
+      const uint16_t sign = uint16_t((hd ^ hs) & kSign);
+      if ((hd & hs & kReal) != 0) [[unlikely]] {
+        finish_short_real(dst, r.r0, r.r1, r.r2, r.r3, sign);
+        return;
+      }
+      store_short4(pd, r, uint16_t(((hd | hs) & kReal) | sign));
       return;
     }
-    store_short4(pd, r, uint16_t((reals ? kReal : kInt) | sign));
-    return;
   }
-  mul_long(dst, src, reals, sign);
+  mul_general(dst, src);
 }
 
 void k_sqr(Addr dst) {
-  uint16_t h = hdr(dst);
-  if (h == 0) return;
-  int n = len_of(h);
-  if (n > 2 && 2 * n > kMaxWords) raise(Err::TooLarge);
   const uint32_t pd = dst & kMemMask;
-  if (n <= 8 && pd + 34 <= kMemBytes) [[likely]] {
-    // One or two limbs, away from the top of memory: in registers.
-    limb a0, a1;
-    detail::load_short(g_mem + pd + 2, n, a0, a1);
-    Short4 r = sqr_2(a0, a1);
-    if (is_real(h)) [[unlikely]] {
-      finish_short_real(dst, r, 2, 0);
+  if (pd + 34 <= kMemBytes) [[likely]] {
+    uint16_t h;
+    std::memcpy(&h, g_mem + pd, 2);
+    const int n = len_of(h);
+    if (n <= 8) [[likely]] {
+      // One or two limbs (or zero), away from the top of memory: in
+      // registers.
+      limb a0, a1;
+      detail::load_short(g_mem + pd + 2, n, a0, a1);
+      Short4 r = sqr_2(a0, a1);
+      if (is_real(h)) [[unlikely]] {
+        finish_short_real(dst, r.r0, r.r1, r.r2, r.r3, 0);
+        return;
+      }
+      store_short4(pd, r, kInt);
       return;
     }
-    store_short4(pd, r, kInt);
-    return;
   }
-  sqr_long(dst, h);
+  sqr_general(dst);
 }
 
 namespace {
@@ -461,6 +484,24 @@ void divide(Addr dst, Addr divisor, bool quotient) {
     g_r[0] = g_a[0] / g_b[0];
     g_r[kLimbs] = g_a[0] % g_b[0];
     qn = rn = 1;
+  } else if (an == 2 && bn == 1) {
+    // Two limbs by one: two steps of the processor's 128-by-64 division
+    // (the first one's remainder is below the divisor, so neither
+    // overflows).
+    const limb d = g_b[0];
+    limb q1 = g_a[1] / d, r1 = g_a[1] % d, q0, r0;
+#if defined(__x86_64__) && defined(__GNUC__)
+    asm("divq %4" : "=a"(q0), "=d"(r0) : "a"(g_a[0]), "d"(r1), "rm"(d) : "cc");
+#else
+    mpn::dlimb x = (mpn::dlimb(r1) << 64) | g_a[0];
+    q0 = limb(x / d);
+    r0 = limb(x % d);
+#endif
+    g_r[0] = q0;
+    g_r[1] = q1;
+    g_r[kLimbs] = r0;
+    g_r[kLimbs + 1] = 0;
+    qn = rn = 2;
   } else if (an == 2 && bn <= 2) {
     // Two limbs by one or two: in 128 bits.
     using u128 = unsigned __int128;
