@@ -249,60 +249,9 @@ void finish_short_real(Addr dst, limb r0, limb r1, limb r2, limb r3, uint16_t si
   finish_product(dst, g_r, 4, 2, sign);
 }
 
-// Loads the w <= 16 words at q (34 bytes readable) into a[0 .. 4);
-// returns the normalised limb count.
-[[gnu::always_inline]] inline int load4(const uint8_t* q, int w, limb* a) {
-  int nl = (w + 3) / 4;
-  std::memcpy(a, q, 32);
-  limb top = detail::load_limb_words(q + 8 * (nl - 1), w - 4 * (nl - 1));
-  a[nl - 1] = top;
-  return top ? nl : mpn::normalize(a, nl - 1);
-}
-
-// Stores r (rn limbs) as the product at dst (34 + 32 bytes below the top
-// of memory), as finish_product does for integers and one real.
-[[gnu::always_inline]] inline void store8(uint32_t pd, const limb* r, int rn, uint16_t bits) {
-  rn = mpn::normalize(r, rn);
-  int w = detail::words_of(r, rn);
-  uint16_t h = w ? uint16_t(w | bits) : 0;
-  std::memcpy(g_mem + pd, &h, 2);
-  if (w == 0) return;
-  int nl = (w + 3) / 4;
-  uint8_t* q = g_mem + pd + 2;
-  for (int i = 0; i < nl - 1; ++i) {
-    limb v = r[i];
-    asm("" : "+r"(v));
-    std::memcpy(q + 8 * i, &v, 8);
-  }
-  detail::store_short(q + 8 * (nl - 1), r[nl - 1], 0, w - 4 * (nl - 1));
-}
-
 // The products of factors of which one at least has more than two limbs,
 // or that lie at the top of memory.
 [[gnu::noinline]] void mul_long(Addr dst, Addr src, int reals, uint16_t sign) {
-  const uint32_t pd = dst & kMemMask, ps = src & kMemMask;
-  const int ld = len_of(hdr(dst)), ls = len_of(hdr(src));
-  if (ld <= 16 && ls <= 16 && reals < 2 && pd + 66 <= kMemBytes && ps + 34 <= kMemBytes) {
-    // Factors of at most four limbs: read and written with fixed-size
-    // moves, the product into a local buffer.
-    limb a[4], b[4], r[8];
-    int an = load4(g_mem + pd + 2, ld, a);
-    int bn = load4(g_mem + ps + 2, ls, b);
-    if (an == 0 || bn == 0) {
-      wr16(dst, 0);
-      return;
-    }
-    if (an == bn) {
-      if (a[an - 1] == b[an - 1] && mpn::cmp_n(a, b, an) == 0)
-        mpn_sqr(r, a, an);
-      else
-        mpn_mul_n(r, a, b, an);
-    } else {
-      mpn::mul(r, a, an, b, bn);
-    }
-    store8(pd, r, an + bn, uint16_t((reals ? kReal : kInt) | sign));
-    return;
-  }
   int an = detail::load(dst, g_a);
   int bn = detail::load(src, g_b);
   if (an == 0 || bn == 0) {
@@ -331,19 +280,6 @@ void finish_short_real(Addr dst, limb r0, limb r1, limb r2, limb r3, uint16_t si
 }
 
 [[gnu::noinline]] void sqr_long(Addr dst, uint16_t h) {
-  const uint32_t pd = dst & kMemMask;
-  int n = len_of(h);
-  if (n <= 16 && pd + 66 <= kMemBytes && !is_real(h)) {
-    limb a[4], r[8];
-    int an = load4(g_mem + pd + 2, n, a);
-    if (an == 0) {
-      wr16(dst, 0);
-      return;
-    }
-    mpn_sqr(r, a, an);
-    store8(pd, r, 2 * an, kInt);
-    return;
-  }
   int an = detail::load(dst, g_a);
   if (an == 0) {
     wr16(dst, 0);  // a poked zero magnitude
@@ -354,8 +290,7 @@ void finish_short_real(Addr dst, limb r0, limb r1, limb r2, limb r3, uint16_t si
 }
 
 // k_mul beyond its short path.
-[[gnu::noinline]] void mul_general(Addr dst, Addr src) {
-  uint16_t hd = hdr(dst), hs = hdr(src);
+[[gnu::noinline]] void mul_general(Addr dst, Addr src, uint16_t hd, uint16_t hs) {
   if (hd == 0 || hs == 0) {
     wr16(dst, 0);
     return;
@@ -368,8 +303,7 @@ void finish_short_real(Addr dst, limb r0, limb r1, limb r2, limb r3, uint16_t si
 }
 
 // k_sqr beyond its short path.
-[[gnu::noinline]] void sqr_general(Addr dst) {
-  uint16_t h = hdr(dst);
+[[gnu::noinline]] void sqr_general(Addr dst, uint16_t h) {
   if (h == 0) return;
   int n = len_of(h);
   if (n > 2 && 2 * n > kMaxWords) raise(Err::TooLarge);
@@ -411,12 +345,10 @@ int k_cmp(Addr left, Addr right) {
 
 void k_mul(Addr dst, Addr src) {
   const uint32_t pd = dst & kMemMask, ps = src & kMemMask;
-  if (pd + 34 <= kMemBytes && ps + 18 <= kMemBytes) [[likely]] {
-    uint16_t hd, hs;
-    std::memcpy(&hd, g_mem + pd, 2);
-    std::memcpy(&hs, g_mem + ps, 2);
-    const int ld = len_of(hd), ls = len_of(hs);
-    if (ld <= 8 && ls <= 8) [[likely]] {
+  const uint16_t hd = hdr(dst), hs = hdr(src);
+  const int ld = len_of(hd), ls = len_of(hs);
+  if (ld <= 8 && ls <= 8) [[likely]] {
+    if (pd + 34 <= kMemBytes && ps + 18 <= kMemBytes) [[likely]] {
       // Factors of at most two limbs (zero among them), away from the top
       // of memory: read, multiplied and written in registers (the product
       // has at most 16 words, far below the limit).
@@ -433,16 +365,15 @@ void k_mul(Addr dst, Addr src) {
       return;
     }
   }
-  mul_general(dst, src);
+  mul_general(dst, src, hd, hs);
 }
 
 void k_sqr(Addr dst) {
   const uint32_t pd = dst & kMemMask;
-  if (pd + 34 <= kMemBytes) [[likely]] {
-    uint16_t h;
-    std::memcpy(&h, g_mem + pd, 2);
-    const int n = len_of(h);
-    if (n <= 8) [[likely]] {
+  const uint16_t h = hdr(dst);
+  const int n = len_of(h);
+  if (n <= 8) [[likely]] {
+    if (pd + 34 <= kMemBytes) [[likely]] {
       // One or two limbs (or zero), away from the top of memory: in
       // registers.
       limb a0, a1;
@@ -456,7 +387,7 @@ void k_sqr(Addr dst) {
       return;
     }
   }
-  sqr_general(dst);
+  sqr_general(dst, h);
 }
 
 namespace {
@@ -485,11 +416,15 @@ void divide(Addr dst, Addr divisor, bool quotient) {
     g_r[kLimbs] = g_a[0] % g_b[0];
     qn = rn = 1;
   } else if (an == 2 && bn == 1) {
-    // Two limbs by one: two steps of the processor's 128-by-64 division
-    // (the first one's remainder is below the divisor, so neither
-    // overflows).
+    // Two limbs by one: the processor's 128-by-64 division, after a
+    // division of the top limb when that is not below the divisor (so that
+    // the quotient fits a limb).
     const limb d = g_b[0];
-    limb q1 = g_a[1] / d, r1 = g_a[1] % d, q0, r0;
+    limb q1 = 0, r1 = g_a[1], q0, r0;
+    if (r1 >= d) {
+      q1 = r1 / d;
+      r1 %= d;
+    }
 #if defined(__x86_64__) && defined(__GNUC__)
     asm("divq %4" : "=a"(q0), "=d"(r0) : "a"(g_a[0]), "d"(r1), "rm"(d) : "cc");
 #else

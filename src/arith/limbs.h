@@ -125,7 +125,6 @@ inline int words_of2(limb lo, limb hi) {
   return mpn::normalize(out, nl);
 }
 [[gnu::noinline]] inline void store_words_long(Addr p, const limb* x, int words) {
-  if (words <= 0) return;
   if (p + 2u * uint32_t(words) <= kMemBytes) {
     copy_bytes(g_mem + p, reinterpret_cast<const uint8_t*>(x), size_t(words) * 2);
   } else {

@@ -388,9 +388,8 @@ TEST_F(Kernels, MultiplyShortOperandsAgainstGmp) {
       }
 }
 
-// Products and squares of factors of up to 17 words: the paths for one
-// and two limbs (in registers) and four limbs (fixed-size moves) and the
-// general one after them, every length pair, both signs, integers and reals
+// Products and squares of factors of up to 17 words: the path for one and
+// two limbs (in registers) and the general one after it, every length pair, both signs, integers and reals
 // at several points, poked Numbers with zero top words or zero magnitudes,
 // an operand that is also the destination, and Numbers that end just below,
 // at or across the top of memory (where they wrap to address 0). Only the
