@@ -72,24 +72,21 @@ inline void load_short(const uint8_t* q, int w, limb& lo, limb& hi) {
     hi = load_limb_words(q + 8, w - 4);
   }
 }
-// Writes exactly the w words (1 <= w <= 8) of the value lo + hi 2^64 at q,
-// with two stores that overlap rather than a read of the words after it
-// (which may wait for the stores that wrote them) merged back in.
+// Writes exactly the w words (1 <= w <= 8) of the value lo + hi 2^64 at q
+// (16 bytes writable from q): the words after them keep their values. The
+// top limb is written whole with those words merged in, as one 8-byte
+// store, which is what the fast paths elsewhere read a short Number's
+// payload with (a load that spans several narrower stores waits until they
+// reach the cache).
 inline void store_short(uint8_t* q, limb lo, limb hi, int w) {
-  if (w > 4) {
-    std::memcpy(q, &lo, 8);
-    limb t = limb(((mpn::dlimb(hi) << 64) | lo) >> (16 * (w - 4)));
-    std::memcpy(q + 2 * w - 8, &t, 8);
-  } else if (w == 4) {
-    std::memcpy(q, &lo, 8);
-  } else if (w >= 2) {
-    uint32_t a = uint32_t(lo), b = uint32_t(lo >> (16 * (w - 2)));
-    std::memcpy(q, &a, 4);
-    std::memcpy(q + 2 * w - 4, &b, 4);
-  } else {
-    uint16_t a = uint16_t(lo);
-    std::memcpy(q, &a, 2);
-  }
+  int top = w > 4 ? 1 : 0;
+  if (top) std::memcpy(q, &lo, 8);
+  limb x = top ? hi : lo;
+  int tw = w - 4 * top;
+  uint64_t old;
+  std::memcpy(&old, q + 8 * top, 8);
+  uint64_t m = (x & kWordsMask[tw]) | (old & ~kWordsMask[tw]);
+  std::memcpy(q + 8 * top, &m, 8);
 }
 // 16-bit word count of the value lo + hi 2^64.
 inline int words_of2(limb lo, limb hi) {
