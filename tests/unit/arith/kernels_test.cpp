@@ -428,6 +428,8 @@ TEST_F(Kernels, ShortProductPathsAgainstGmp) {
             for (int i = 1; i <= lb; ++i) tv::wr16(s + 2 * uint32_t(i), 0);  // a zero magnitude
           } else if (poke == 2) {
             for (int i = 1; i <= la; ++i) tv::wr16(d + 2 * uint32_t(i), 0);
+          } else if (poke == 3) {
+            tv::wr16(rng.g() & 1 ? d : s, 0);  // zero
           }
           Z av = get(d), bv = get(s);
           for (int i = 0; i < 64; ++i) before[size_t(i)] = tv::rd16(d + 2 * uint32_t(i));
