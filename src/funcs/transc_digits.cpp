@@ -38,9 +38,10 @@ const bool g_has_vector = host::has_isa(host::Isa::Avx512f) && host::has_isa(hos
 #else
 constexpr bool g_has_vector = false;
 #endif
-// Without the vector unit GMP's full products beat the scalar column sums
-// (measured at points 100 to 500), so they are the default there.
-Products g_products = g_has_vector ? Products::Vector : Products::Full;
+// Without the vector unit GMP's products of the limbs beat the scalar
+// column sums and the conversions to and from digits (measured at points
+// 100 to 500), so they are the default there.
+Products g_products = g_has_vector ? Products::Vector : Products::Limbs;
 
 uint64_t g_acc[2 * kMaxDigits + 64];
 
@@ -179,6 +180,11 @@ Digits make_digits() {
 }
 
 void to_digits(Digits& r, const V& a) {
+  if (g_products == Products::Limbs) {
+    arith::mpn::copy(r.d, a.d, a.n);
+    r.n = a.n;
+    return;
+  }
   const int nd = (64 * a.n + 51) / 52;
   dlimb buf = 0;
   unsigned have = 0;
@@ -198,6 +204,11 @@ void to_digits(Digits& r, const V& a) {
 }
 
 void from_digits(V& r, const Digits& a) {
+  if (g_products == Products::Limbs) {
+    arith::mpn::copy(r.d, a.d, a.n);
+    r.n = a.n;
+    return;
+  }
   const int nl = (52 * a.n + 63) / 64;
   dlimb buf = 0;
   unsigned have = 0;
@@ -219,6 +230,11 @@ void prepare(Factor& f, const V& b, int p) {
   f.value = make();
   set(f.value, b);
   f.p = p;
+  if (g_products == Products::Limbs) {
+    f.digits = nullptr;
+    f.nd = f.cut = 0;
+    return;
+  }
   const int bits = 16 * p;
   const int beta = (52 - bits % 52) % 52;
   f.cut = (bits + beta) / 52;
@@ -235,6 +251,12 @@ void prepare(Factor& f, const V& b, int p) {
 
 void mul_trunc(Digits& t, const Factor& f) {
   if (t.n == 0) return;
+  if (g_products == Products::Limbs) {
+    V v{t.d, t.n};
+    mul_trunc(v, v, f.value, f.p);
+    t.n = v.n;
+    return;
+  }
   const int na = t.n, nb = f.nd;
   if (na + nb <= f.cut) {  // the whole product lies below the cut
     t.n = 0;
@@ -405,6 +427,11 @@ void divide(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
 
 void div_small(Digits& t, uint32_t n) {
   if (t.n == 0) return;
+  if (g_products == Products::Limbs) {
+    arith::mpn::divrem_1(t.d, t.d, t.n, n);
+    strip(t);
+    return;
+  }
   divide(t.d, t.d, t.n, n);
   strip(t);
 }
@@ -412,6 +439,11 @@ void div_small(Digits& t, uint32_t n) {
 void div_small(Digits& q, const Digits& t, uint32_t n) {
   q.n = t.n;
   if (t.n == 0) return;
+  if (g_products == Products::Limbs) {
+    arith::mpn::divrem_1(q.d, t.d, t.n, n);
+    strip(q);
+    return;
+  }
   divide(q.d, t.d, t.n, n);
   strip(q);
 }
@@ -439,6 +471,12 @@ void carry_pass(Sum& s) {
 }  // namespace
 
 void add(Sum& s, const Digits& t) {
+  if (g_products == Products::Limbs) {
+    // The limbs above s.n are zero.
+    if (t.n > s.n) s.n = t.n;
+    if (arith::mpn::add(s.d, s.d, s.n, t.d, t.n)) s.d[s.n++] = 1;
+    return;
+  }
   if (s.count >= kSumLimit) carry_pass(s);
   if (g_products == Products::Vector)
     add_vector(s.d, t.d, t.n);
@@ -449,6 +487,12 @@ void add(Sum& s, const Digits& t) {
 }
 
 void value(V& r, Sum& s) {
+  if (g_products == Products::Limbs) {
+    s.n = arith::mpn::normalize(s.d, s.n);
+    arith::mpn::copy(r.d, s.d, s.n);
+    r.n = s.n;
+    return;
+  }
   carry_pass(s);
   Digits d{s.d, s.n};
   strip(d);

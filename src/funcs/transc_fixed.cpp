@@ -208,11 +208,45 @@ void shr_bits(V& r, int b) {
   norm(r);
 }
 
+namespace {
+// r = floor(a b / 65536^p) from the limbs of a and b whose products reach
+// limb l0 = lp - 2 of the product (lp the limb holding the cut): a limb of
+// one operand that meets no limb of the other at or above column l0 is
+// left out, and GMP forms the product of the rest. What is left out adds
+// less than l0 + 1 to limb l0 + 1, so as in the short product above the
+// result is exact unless that limb is within 1024 of overflowing; then it
+// returns false and the caller forms the full product. a.n, b.n > 0.
+bool mul_high(V& r, const V& a, const V& b, int p) {
+  const int bits = 16 * p;
+  const int lp = bits / 64;
+  const unsigned s = unsigned(bits % 64);
+  const int l0 = lp - 2;
+  if (l0 <= 0) return false;
+  if (a.n + b.n - 1 <= l0) {  // the product lies below limb l0 + 1
+    r.n = 0;
+    return true;
+  }
+  const int ia = std::max(0, l0 - (b.n - 1)), jb = std::max(0, l0 - (a.n - 1));
+  const int an = a.n - ia, bn = b.n - jb, off = ia + jb;
+  mpn::mul(g_t, a.d + ia, an, b.d + jb, bn);
+  if (g_t[lp - 1 - off] >= ~limb(0) - 1024) return false;
+  const int rn = an + bn - (lp - off);
+  if (s)
+    mpn::rshift(r.d, g_t + lp - off, rn, s);
+  else
+    mpn::copy(r.d, g_t + lp - off, rn);
+  r.n = rn;
+  norm(r);
+  return true;
+}
+}  // namespace
+
 void mul_trunc(V& r, const V& a, const V& b, int p) {
   if (a.n == 0 || b.n == 0) {
     r.n = 0;
     return;
   }
+  if (products() == Products::Limbs && mul_high(r, a, b, p)) return;
   const V* x = &a;
   const V* y = &b;
   if (x->n > y->n) std::swap(x, y);
@@ -225,7 +259,7 @@ void mul_trunc(V& r, const V& a, const V& b, int p) {
   // the limbs above it are exact unless that limb is within that distance of
   // overflowing; then the full product decides.
   const int l0 = lp - 2;
-  if (products() != Products::Full && l0 > 0 && total - l0 > 2) {
+  if ((products() == Products::Short || products() == Products::Vector) && l0 > 0 && total - l0 > 2) {
     limb* t = g_t;
     const int tn = total - l0;
     mpn::zero(t, tn);

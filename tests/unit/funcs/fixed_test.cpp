@@ -112,6 +112,55 @@ TEST_P(FixedTest, ProductsAtACarryBoundary) {
   mpz_clears(za, zb, want, got, nullptr);
 }
 
+// Products a b just above a multiple of 2^(16p) (b the inverse of the odd a
+// modulo 2^(16p), plus a random part above it): the partial products that
+// the short forms leave out would take the result one below the truncated
+// product, so the check must hand these to the full product. a from one
+// word to the length of b, so that the limbs of b that meet no limb of a at
+// the kept part are left out, and also a above 65536^p.
+TEST_P(FixedTest, ProductsJustAboveACut) {
+  Mark m;
+  V a = make(), b = make(), r = make();
+  mpz_t za, zb, want, got, mod, top;
+  mpz_inits(za, zb, want, got, mod, top, nullptr);
+  Gen gen;
+  for (int p : {13, 20, 100, 271, 500}) {
+    Mark mp;
+    mpz_set_ui(mod, 1);
+    mpz_mul_2exp(mod, mod, mp_bitcnt_t(16 * p));
+    for (int wa : {1, 2, 3, 5, 8, p / 3, p / 2, p - 5, p, p + 1}) {
+      for (int round = 0; round < 4; ++round) {
+        mpz_urandomb(za, gen.st, mp_bitcnt_t(16 * wa));
+        mpz_setbit(za, 0);
+        ASSERT_NE(mpz_invert(zb, za, mod), 0);
+        mpz_urandomb(top, gen.st, mp_bitcnt_t(round < 2 ? 0 : 16));
+        mpz_addmul(zb, top, mod);
+        mpz_mul(want, za, zb);
+        mpz_fdiv_q_2exp(want, want, mp_bitcnt_t(16 * p));
+        to_v(a, za);
+        to_v(b, zb);
+        mul_trunc(r, a, b, p);
+        to_z(got, r);
+        ASSERT_EQ(mpz_cmp(got, want), 0) << "p=" << p << " wa=" << wa << " round " << round;
+        mul_trunc(r, b, a, p);
+        to_z(got, r);
+        ASSERT_EQ(mpz_cmp(got, want), 0) << "swapped p=" << p << " wa=" << wa;
+        // The same through the series form, a as the term.
+        Mark mf;
+        Factor f;
+        prepare(f, b, p);
+        Digits t = make_digits();
+        to_digits(t, a);
+        mul_trunc(t, f);
+        from_digits(r, t);
+        to_z(got, r);
+        ASSERT_EQ(mpz_cmp(got, want), 0) << "series p=" << p << " wa=" << wa << " round " << round;
+      }
+    }
+  }
+  mpz_clears(za, zb, want, got, mod, top, nullptr);
+}
+
 // The series engine: products of digit values with a prepared factor,
 // divisions by small integers and carry-free sums, against GMP.
 TEST_P(FixedTest, DigitProductsDivisionsAndSums) {
@@ -212,7 +261,8 @@ TEST(Fixed, DigitDivisionsAtEveryLength) {
   mpz_clears(za, want, got, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Products, FixedTest, ::testing::Values(Products::Full, Products::Short, Products::Vector));
+INSTANTIATE_TEST_SUITE_P(Products, FixedTest,
+                         ::testing::Values(Products::Full, Products::Short, Products::Vector, Products::Limbs));
 
 TEST(Fixed, QuotientsAndSquareRoots) {
   Mark m;
