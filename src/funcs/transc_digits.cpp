@@ -323,6 +323,11 @@ struct Divisor {
     const uint64_t u0 = dk << s;
     return arith::mpn::div_preinv(u1, u0, dn, v, rem);
   }
+  // The same for a 64-bit limb xk: rem 2^64 + xk, shifted left by s, is
+  // rem | the top s bits of xk, and the rest of xk.
+  inline __attribute__((always_inline)) uint64_t step_limb(uint64_t& rem, uint64_t xk) const {
+    return arith::mpn::div_preinv(rem | (xk >> (64 - s)), xk << s, dn, v, rem);
+  }
   // t1 2^64 + t0 mod d (unshifted), for a value below d 2^64.
   inline __attribute__((always_inline)) uint64_t mod2(uint64_t t1, uint64_t t0) const {
     const uint64_t u1 = (t1 << s) | (t0 >> (64 - s));
@@ -338,9 +343,16 @@ struct Divisor {
   }
 };
 
+// One quotient digit (or limb, with kLimbs) of rem and xk.
+template <bool kLimbs>
+inline __attribute__((always_inline)) uint64_t step(const Divisor& dv, uint64_t& rem, uint64_t xk) {
+  return kLimbs ? dv.step_limb(rem, xk) : dv.step(rem, xk);
+}
+
+template <bool kLimbs>
 inline __attribute__((always_inline)) void divide_serial(uint64_t* x, int n, const Divisor& dv) {
   uint64_t rem = 0;
-  for (int k = n - 1; k >= 0; --k) x[k] = dv.step(rem, x[k]);
+  for (int k = n - 1; k >= 0; --k) x[k] = step<kLimbs>(dv, rem, x[k]);
 }
 
 // The same quotient with the dividend cut into four segments, the upper
@@ -351,11 +363,15 @@ inline __attribute__((always_inline)) void divide_serial(uint64_t* x, int n, con
 // x_2 B_2 + x_1 B_1 + x_0 (below 2^86) mod d, reduced through 2^64 mod d to
 // below 2^65 and then by one division step; 2^(52 m) mod d alongside. From
 // them the remainder that enters each segment; then the quotient digits of
-// all four segments in parallel. In place.
+// all four segments in parallel. In place. On limbs (kLimbs) B_i is
+// 2^(64 i) mod d; the sum is below 2^98, and its reduction below
+// 2^34 d + 2^64, still below d 2^64 for d >= 2.
+template <bool kLimbs>
 inline __attribute__((always_inline)) void divide_split(uint64_t* x, int n, const Divisor& dv, uint32_t d) {
   const int m = (n / 4) & ~3;
-  const uint64_t b1 = (uint64_t(1) << 52) % d, b2 = b1 * b1 % d, b3 = b2 * b1 % d, b4 = b2 * b2 % d;
-  const uint64_t c64 = (b1 << 12) % d;  // 2^64 mod d
+  const uint64_t b1 = kLimbs ? ((uint64_t(1) << 63) % d) * 2 % d : (uint64_t(1) << 52) % d;
+  const uint64_t b2 = b1 * b1 % d, b3 = b2 * b1 % d, b4 = b2 * b2 % d;
+  const uint64_t c64 = kLimbs ? b1 : (b1 << 12) % d;  // 2^64 mod d
   // Segment j (0 the highest) has its digits at p[-j m - i], i = 0 .. m-1,
   // with p the highest digit; the lowest segment goes on down to digit 0.
   uint64_t* const top = x + n - 1;
@@ -383,24 +399,25 @@ inline __attribute__((always_inline)) void divide_split(uint64_t* x, int n, cons
   uint64_t* p = top;
   for (uint64_t* const end = top + back; p != end; --p) {
     uint64_t* const p2 = p + 2 * back;
-    p[0] = dv.step(r0, p[0]);
-    p[back] = dv.step(r1, p[back]);
-    p2[0] = dv.step(r2, p2[0]);
-    p2[back] = dv.step(r3, p2[back]);
+    p[0] = step<kLimbs>(dv, r0, p[0]);
+    p[back] = step<kLimbs>(dv, r1, p[back]);
+    p2[0] = step<kLimbs>(dv, r2, p2[0]);
+    p2[back] = step<kLimbs>(dv, r3, p2[back]);
   }
-  for (ptrdiff_t k = (p + 3 * back) - x; k >= 0; --k) x[k] = dv.step(r3, x[k]);
+  for (ptrdiff_t k = (p + 3 * back) - x; k >= 0; --k) x[k] = step<kLimbs>(dv, r3, x[k]);
 }
 
 // Below this many digits the segments do not pay for their extra chains.
 constexpr int kSplitDigits = 24;
 
+template <bool kLimbs>
 inline __attribute__((always_inline)) void divide_any(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
   if (q != x) std::memcpy(q, x, sizeof(uint64_t) * size_t(n));
   const Divisor dv(d);
   if (n >= kSplitDigits && d > 1)
-    divide_split(q, n, dv, d);
+    divide_split<kLimbs>(q, n, dv, d);
   else
-    divide_serial(q, n, dv);
+    divide_serial<kLimbs>(q, n, dv);
 }
 
 #if defined(__x86_64__)
@@ -409,12 +426,18 @@ inline __attribute__((always_inline)) void divide_any(uint64_t* q, const uint64_
 // has them.
 const bool g_has_bmi2 = host::has_isa(host::Isa::Bmi2);
 __attribute__((target("bmi2"))) void divide_bmi2(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
-  divide_any(q, x, n, d);
+  divide_any<false>(q, x, n, d);
 }
 #endif
-void divide_plain(uint64_t* q, const uint64_t* x, int n, uint32_t d) { divide_any(q, x, n, d); }
+void divide_plain(uint64_t* q, const uint64_t* x, int n, uint32_t d) { divide_any<false>(q, x, n, d); }
+// Limbs are the form without the vector unit, so this one has no BMI2 form.
+void divide_limbs(uint64_t* q, const uint64_t* x, int n, uint32_t d) { divide_any<true>(q, x, n, d); }
 
 void divide(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
+  if (g_products == Products::Limbs) {
+    divide_limbs(q, x, n, d);
+    return;
+  }
 #if defined(__x86_64__)
   if (g_has_bmi2) {
     divide_bmi2(q, x, n, d);
@@ -427,11 +450,6 @@ void divide(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
 
 void div_small(Digits& t, uint32_t n) {
   if (t.n == 0) return;
-  if (g_products == Products::Limbs) {
-    arith::mpn::divrem_1(t.d, t.d, t.n, n);
-    strip(t);
-    return;
-  }
   divide(t.d, t.d, t.n, n);
   strip(t);
 }
@@ -439,11 +457,6 @@ void div_small(Digits& t, uint32_t n) {
 void div_small(Digits& q, const Digits& t, uint32_t n) {
   q.n = t.n;
   if (t.n == 0) return;
-  if (g_products == Products::Limbs) {
-    arith::mpn::divrem_1(q.d, t.d, t.n, n);
-    strip(q);
-    return;
-  }
   divide(q.d, t.d, t.n, n);
   strip(q);
 }

@@ -216,6 +216,37 @@ namespace {
 // less than l0 + 1 to limb l0 + 1, so as in the short product above the
 // result is exact unless that limb is within 1024 of overflowing; then it
 // returns false and the caller forms the full product. a.n, b.n > 0.
+limb g_part[2 * kCap + 8];
+constexpr int kHighSplit = 16;
+
+// acc[0 .. end) += the partial products a_i b_j B^(i+j) with i + j >= l,
+// and some of those below (an, bn > 0). Limbs of one operand that meet no
+// limb of the other at column l or above are left out; above a few limbs
+// the rest is split as Mulders splits a short product: with h = (l + 1) / 2
+// the upper parts' full product, the two products of an upper part with a
+// lower part again by this rule, and the lower parts' product (below
+// column l) left out.
+void high_part(limb* acc, limb* end, const limb* a, int an, const limb* b, int bn, int l) {
+  const int ia = std::max(0, l - (bn - 1)), jb = std::max(0, l - (an - 1));
+  if (ia >= an || jb >= bn) return;
+  a += ia;
+  an -= ia;
+  b += jb;
+  bn -= jb;
+  acc += ia + jb;
+  l -= ia + jb;
+  const int h = (l + 1) / 2;
+  if (l < kHighSplit || h >= an || h >= bn) {
+    mpn::mul(g_part, a, an, b, bn);
+    mpn::add(acc, acc, int(end - acc), g_part, an + bn);
+    return;
+  }
+  mpn::mul(g_part, a + h, an - h, b + h, bn - h);
+  mpn::add(acc + 2 * h, acc + 2 * h, int(end - acc) - 2 * h, g_part, an + bn - 2 * h);
+  high_part(acc + h, end, a + h, an - h, b, h, l - h);
+  high_part(acc + h, end, a, h, b + h, bn - h, l - h);
+}
+
 bool mul_high(V& r, const V& a, const V& b, int p) {
   const int bits = 16 * p;
   const int lp = bits / 64;
@@ -226,15 +257,15 @@ bool mul_high(V& r, const V& a, const V& b, int p) {
     r.n = 0;
     return true;
   }
-  const int ia = std::max(0, l0 - (b.n - 1)), jb = std::max(0, l0 - (a.n - 1));
-  const int an = a.n - ia, bn = b.n - jb, off = ia + jb;
-  mpn::mul(g_t, a.d + ia, an, b.d + jb, bn);
-  if (g_t[lp - 1 - off] >= ~limb(0) - 1024) return false;
-  const int rn = an + bn - (lp - off);
+  const int total = a.n + b.n;
+  mpn::zero(g_t, total + 1);
+  high_part(g_t, g_t + total + 1, a.d, a.n, b.d, b.n, l0);
+  if (g_t[lp - 1] >= ~limb(0) - 1024) return false;
+  const int rn = total - lp;
   if (s)
-    mpn::rshift(r.d, g_t + lp - off, rn, s);
+    mpn::rshift(r.d, g_t + lp, rn, s);
   else
-    mpn::copy(r.d, g_t + lp - off, rn);
+    mpn::copy(r.d, g_t + lp, rn);
   r.n = rn;
   norm(r);
   return true;

@@ -221,44 +221,50 @@ TEST_P(FixedTest, DigitProductsDivisionsAndSums) {
 // Divisions of digit values by small integers at every length either side
 // of where the dividend is cut into segments whose chains run side by side
 // (24 digits, segments of n / 4 with the rest in the lowest), for divisors
-// from 1 to 2^32 - 1, against GMP; in place and into another value.
+// from 1 to 2^32 - 1, against GMP; in place and into another value. On
+// 52-bit digits and on the 64-bit limbs of Products::Limbs.
 TEST(Fixed, DigitDivisionsAtEveryLength) {
-  Mark m;
-  V a = make(), back = make();
-  mpz_t za, want, got;
-  mpz_inits(za, want, got, nullptr);
-  Gen gen;
-  Digits t = make_digits(), q = make_digits();
-  const uint32_t divisors[] = {1, 2, 3, 7, 10, 255, 65535, 65536, 65537, 1000003, 0x7FFFFFFFu, 0x80000000u,
-                               0xFFFFFFFBu, 0xFFFFFFFFu};
-  for (int digits = 1; digits <= 160; ++digits) {
-    for (int it = 0; it < 4; ++it) {
-      const int bits = 52 * digits - int(gen.g() % 52);
-      switch (it) {
-        case 0: mpz_urandomb(za, gen.st, mp_bitcnt_t(bits)); break;
-        case 1: mpz_rrandomb(za, gen.st, mp_bitcnt_t(bits)); break;
-        default:  // every digit at its largest, or all but the lowest zero
-          mpz_set_ui(za, 1);
-          mpz_mul_2exp(za, za, mp_bitcnt_t(52 * digits));
-          mpz_sub_ui(za, za, it == 2 ? 1 : 0);
-          if (it == 3) mpz_sub_ui(za, za, 1 + gen.g() % 1000);
+  for (Products how : {Products::Short, Products::Limbs}) {
+    const Products was = set_products(how);
+    const int unit = how == Products::Limbs ? 64 : 52;  // bits of a digit
+    Mark m;
+    V a = make(), back = make();
+    mpz_t za, want, got;
+    mpz_inits(za, want, got, nullptr);
+    Gen gen;
+    Digits t = make_digits(), q = make_digits();
+    const uint32_t divisors[] = {1, 2, 3, 7, 10, 255, 65535, 65536, 65537, 1000003, 0x7FFFFFFFu, 0x80000000u,
+                                 0xFFFFFFFBu, 0xFFFFFFFFu};
+    for (int digits = 1; digits <= 160; ++digits) {
+      for (int it = 0; it < 4; ++it) {
+        const int bits = unit * digits - int(gen.g() % unit);
+        switch (it) {
+          case 0: mpz_urandomb(za, gen.st, mp_bitcnt_t(bits)); break;
+          case 1: mpz_rrandomb(za, gen.st, mp_bitcnt_t(bits)); break;
+          default:  // every digit at its largest, or all but the lowest zero
+            mpz_set_ui(za, 1);
+            mpz_mul_2exp(za, za, mp_bitcnt_t(unit * digits));
+            mpz_sub_ui(za, za, it == 2 ? 1 : 0);
+            if (it == 3) mpz_sub_ui(za, za, 1 + gen.g() % 1000);
+        }
+        to_v(a, za);
+        uint32_t d = divisors[(size_t(digits) * 4 + size_t(it)) % (sizeof divisors / sizeof divisors[0])];
+        if (it == 1) d = uint32_t(1 + (gen.g() >> 32) % 0xFFFFFFFFu);
+        to_digits(t, a);
+        div_small(q, t, d);
+        mpz_fdiv_q_ui(want, za, d);
+        from_digits(back, q);
+        to_z(got, back);
+        ASSERT_EQ(mpz_cmp(got, want), 0) << "unit=" << unit << " digits=" << digits << " d=" << d << " it=" << it;
+        div_small(t, d);
+        from_digits(back, t);
+        to_z(got, back);
+        ASSERT_EQ(mpz_cmp(got, want), 0) << "in place digits=" << digits << " d=" << d;
       }
-      to_v(a, za);
-      uint32_t d = divisors[(size_t(digits) * 4 + size_t(it)) % (sizeof divisors / sizeof divisors[0])];
-      if (it == 1) d = uint32_t(1 + (gen.g() >> 32) % 0xFFFFFFFFu);
-      to_digits(t, a);
-      div_small(q, t, d);
-      mpz_fdiv_q_ui(want, za, d);
-      from_digits(back, q);
-      to_z(got, back);
-      ASSERT_EQ(mpz_cmp(got, want), 0) << "digits=" << digits << " d=" << d << " it=" << it;
-      div_small(t, d);
-      from_digits(back, t);
-      to_z(got, back);
-      ASSERT_EQ(mpz_cmp(got, want), 0) << "in place digits=" << digits << " d=" << d;
     }
+    mpz_clears(za, want, got, nullptr);
+    set_products(was);
   }
-  mpz_clears(za, want, got, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, FixedTest,
