@@ -209,23 +209,18 @@ void shr_bits(V& r, int b) {
 }
 
 namespace {
-// r = floor(a b / 65536^p) from the limbs of a and b whose products reach
-// limb l0 = lp - 2 of the product (lp the limb holding the cut): a limb of
-// one operand that meets no limb of the other at or above column l0 is
-// left out, and GMP forms the product of the rest. What is left out adds
-// less than l0 + 1 to limb l0 + 1, so as in the short product above the
-// result is exact unless that limb is within 1024 of overflowing; then it
-// returns false and the caller forms the full product. a.n, b.n > 0.
 limb g_part[2 * kCap + 8];
-constexpr int kHighSplit = 16;
+// Below this column the rows of the partial products beat the splits
+// (measured at point 500).
+constexpr int kHighSplit = 32;
 
 // acc[0 .. end) += the partial products a_i b_j B^(i+j) with i + j >= l,
 // and some of those below (an, bn > 0). Limbs of one operand that meet no
-// limb of the other at column l or above are left out; above a few limbs
-// the rest is split as Mulders splits a short product: with h = (l + 1) / 2
-// the upper parts' full product, the two products of an upper part with a
-// lower part again by this rule, and the lower parts' product (below
-// column l) left out.
+// limb of the other at column l or above are left out; the rest is formed
+// row by row from column l on, or, from column kHighSplit on, split as
+// Mulders splits a short product: with h = (l + 1) / 2 the upper parts'
+// full product, the two products of an upper part with a lower part again
+// by this rule, and the lower parts' product (below column l) left out.
 void high_part(limb* acc, limb* end, const limb* a, int an, const limb* b, int bn, int l) {
   const int ia = std::max(0, l - (bn - 1)), jb = std::max(0, l - (an - 1));
   if (ia >= an || jb >= bn) return;
@@ -237,7 +232,12 @@ void high_part(limb* acc, limb* end, const limb* a, int an, const limb* b, int b
   l -= ia + jb;
   const int h = (l + 1) / 2;
   if (l < kHighSplit || h >= an || h >= bn) {
-    mpn::mul(g_part, a, an, b, bn);
+    // Row i of a takes the limbs of b from column l on.
+    mpn::zero(g_part, an + bn);
+    for (int i = 0; i < an; ++i) {
+      const int j = std::max(0, l - i);
+      g_part[i + bn] = mpn::addmul_1(g_part + i + j, b + j, bn - j, a[i]);
+    }
     mpn::add(acc, acc, int(end - acc), g_part, an + bn);
     return;
   }
@@ -247,6 +247,12 @@ void high_part(limb* acc, limb* end, const limb* a, int an, const limb* b, int b
   high_part(acc + h, end, a, h, b + h, bn - h, l - h);
 }
 
+// r = floor(a b / 65536^p) from the partial products that reach limb
+// l0 = lp - 2 of the product (lp the limb holding the cut), as high_part
+// forms them. What it leaves out, all below column l0, adds less than
+// l0 + 1 to limb l0 + 1, so as in the short product above the result is
+// exact unless that limb is within 1024 of overflowing; then it returns
+// false and the caller forms the full product. a.n, b.n > 0.
 bool mul_high(V& r, const V& a, const V& b, int p) {
   const int bits = 16 * p;
   const int lp = bits / 64;
