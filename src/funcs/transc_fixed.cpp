@@ -218,9 +218,11 @@ constexpr int kHighSplit = 32;
 // and some of those below (an, bn > 0). Limbs of one operand that meet no
 // limb of the other at column l or above are left out; the rest is formed
 // row by row from column l on, or, from column kHighSplit on, split as
-// Mulders splits a short product: with h = (l + 1) / 2 the upper parts'
+// Mulders splits a short product: with h = (l + 1) / 3 the upper parts'
 // full product, the two products of an upper part with a lower part again
-// by this rule, and the lower parts' product (below column l) left out.
+// by this rule, and the lower parts' product (below column 2h - 1 <= l)
+// left out. Any h up to (l + 1) / 2 would do; the larger full product
+// costs less than the work of the smaller ones it saves (measured).
 void high_part(limb* acc, limb* end, const limb* a, int an, const limb* b, int bn, int l) {
   const int ia = std::max(0, l - (bn - 1)), jb = std::max(0, l - (an - 1));
   if (ia >= an || jb >= bn) return;
@@ -230,7 +232,7 @@ void high_part(limb* acc, limb* end, const limb* a, int an, const limb* b, int b
   bn -= jb;
   acc += ia + jb;
   l -= ia + jb;
-  const int h = (l + 1) / 2;
+  const int h = (l + 1) / 3;
   if (l < kHighSplit || h >= an || h >= bn) {
     // Row i of a takes the limbs of b from column l on.
     mpn::zero(g_part, an + bn);
