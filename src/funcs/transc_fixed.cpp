@@ -215,7 +215,8 @@ limb g_part[2 * kCap + 8];
 constexpr int kHighSplit = 32;
 
 // acc[0 .. end) += the partial products a_i b_j B^(i+j) with i + j >= l,
-// and some of those below (an, bn > 0). Limbs of one operand that meet no
+// and some of those below (an, bn > 0); `zero` when acc is all zero, so
+// that the first product can go straight into it. Limbs of one operand that meet no
 // limb of the other at column l or above are left out; the rest is formed
 // row by row from column l on, or, from column kHighSplit on, split as
 // Mulders splits a short product: with h = (l + 1) / 3 the upper parts'
@@ -223,7 +224,7 @@ constexpr int kHighSplit = 32;
 // by this rule, and the lower parts' product (below column 2h - 1 <= l)
 // left out. Any h up to (l + 1) / 2 would do; the larger full product
 // costs less than the work of the smaller ones it saves (measured).
-void high_part(limb* acc, limb* end, const limb* a, int an, const limb* b, int bn, int l) {
+void high_part(limb* acc, limb* end, const limb* a, int an, const limb* b, int bn, int l, bool zero) {
   const int ia = std::max(0, l - (bn - 1)), jb = std::max(0, l - (an - 1));
   if (ia >= an || jb >= bn) return;
   a += ia;
@@ -235,18 +236,23 @@ void high_part(limb* acc, limb* end, const limb* a, int an, const limb* b, int b
   const int h = (l + 1) / 3;
   if (l < kHighSplit || h >= an || h >= bn) {
     // Row i of a takes the limbs of b from column l on.
-    mpn::zero(g_part, an + bn);
+    limb* const t = zero ? acc : g_part;
+    if (!zero) mpn::zero(g_part, an + bn);
     for (int i = 0; i < an; ++i) {
       const int j = std::max(0, l - i);
-      g_part[i + bn] = mpn::addmul_1(g_part + i + j, b + j, bn - j, a[i]);
+      t[i + bn] = mpn::addmul_1(t + i + j, b + j, bn - j, a[i]);
     }
-    mpn::add(acc, acc, int(end - acc), g_part, an + bn);
+    if (!zero) mpn::add(acc, acc, int(end - acc), g_part, an + bn);
     return;
   }
-  mpn::mul(g_part, a + h, an - h, b + h, bn - h);
-  mpn::add(acc + 2 * h, acc + 2 * h, int(end - acc) - 2 * h, g_part, an + bn - 2 * h);
-  high_part(acc + h, end, a + h, an - h, b, h, l - h);
-  high_part(acc + h, end, a, h, b + h, bn - h, l - h);
+  if (zero) {
+    mpn::mul(acc + 2 * h, a + h, an - h, b + h, bn - h);
+  } else {
+    mpn::mul(g_part, a + h, an - h, b + h, bn - h);
+    mpn::add(acc + 2 * h, acc + 2 * h, int(end - acc) - 2 * h, g_part, an + bn - 2 * h);
+  }
+  high_part(acc + h, end, a + h, an - h, b, h, l - h, false);
+  high_part(acc + h, end, a, h, b + h, bn - h, l - h, false);
 }
 
 // r = floor(a b / 65536^p) from the partial products that reach limb
@@ -267,7 +273,7 @@ bool mul_high(V& r, const V& a, const V& b, int p) {
   }
   const int total = a.n + b.n;
   mpn::zero(g_t, total + 1);
-  high_part(g_t, g_t + total + 1, a.d, a.n, b.d, b.n, l0);
+  high_part(g_t, g_t + total + 1, a.d, a.n, b.d, b.n, l0, true);
   if (g_t[lp - 1] >= ~limb(0) - 1024) return false;
   const int rn = total - lp;
   if (s)
