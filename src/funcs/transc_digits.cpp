@@ -381,7 +381,7 @@ inline __attribute__((always_inline)) void divide_split(uint64_t* x, int n, cons
     const dlimb t = dlimb(uint64_t(sum >> 64)) * c64 + uint64_t(sum);
     return dv.mod2(uint64_t(t >> 64), uint64_t(t));
   };
-  uint64_t r0 = 0, r1 = 0, r2 = 0, pw = 1;  // remainders of the upper segments; 2^(52 i) mod d
+  uint64_t r0 = 0, r1 = 0, r2 = 0, pw = 1;  // remainders of the upper segments; B_m mod d
   for (uint64_t* p = top - 3; p > top - 3 + back; p -= 4) {
     r0 = group(r0, p);
     r1 = group(r1, p + back);
