@@ -38,9 +38,10 @@ const bool g_has_vector = host::has_isa(host::Isa::Avx512f) && host::has_isa(hos
 #else
 constexpr bool g_has_vector = false;
 #endif
-// Without the vector unit GMP's full products beat the scalar column sums
-// (measured at points 100 to 500), so they are the default there.
-Products g_products = g_has_vector ? Products::Vector : Products::Full;
+// Without the vector unit GMP's products of the limbs beat the scalar
+// column sums and the conversions to and from digits (measured at points
+// 100 to 500), so they are the default there.
+Products g_products = g_has_vector ? Products::Vector : Products::Limbs;
 
 uint64_t g_acc[2 * kMaxDigits + 64];
 
@@ -179,6 +180,11 @@ Digits make_digits() {
 }
 
 void to_digits(Digits& r, const V& a) {
+  if (g_products == Products::Limbs) {
+    arith::mpn::copy(r.d, a.d, a.n);
+    r.n = a.n;
+    return;
+  }
   const int nd = (64 * a.n + 51) / 52;
   dlimb buf = 0;
   unsigned have = 0;
@@ -198,6 +204,11 @@ void to_digits(Digits& r, const V& a) {
 }
 
 void from_digits(V& r, const Digits& a) {
+  if (g_products == Products::Limbs) {
+    arith::mpn::copy(r.d, a.d, a.n);
+    r.n = a.n;
+    return;
+  }
   const int nl = (52 * a.n + 63) / 64;
   dlimb buf = 0;
   unsigned have = 0;
@@ -219,6 +230,11 @@ void prepare(Factor& f, const V& b, int p) {
   f.value = make();
   set(f.value, b);
   f.p = p;
+  if (g_products == Products::Limbs) {
+    f.digits = nullptr;
+    f.nd = f.cut = 0;
+    return;
+  }
   const int bits = 16 * p;
   const int beta = (52 - bits % 52) % 52;
   f.cut = (bits + beta) / 52;
@@ -235,6 +251,12 @@ void prepare(Factor& f, const V& b, int p) {
 
 void mul_trunc(Digits& t, const Factor& f) {
   if (t.n == 0) return;
+  if (g_products == Products::Limbs) {
+    V v{t.d, t.n};
+    mul_trunc(v, v, f.value, f.p);
+    t.n = v.n;
+    return;
+  }
   const int na = t.n, nb = f.nd;
   if (na + nb <= f.cut) {  // the whole product lies below the cut
     t.n = 0;
@@ -301,6 +323,11 @@ struct Divisor {
     const uint64_t u0 = dk << s;
     return arith::mpn::div_preinv(u1, u0, dn, v, rem);
   }
+  // The same for a 64-bit limb xk: rem 2^64 + xk, shifted left by s, is
+  // rem | the top s bits of xk, and the rest of xk.
+  inline __attribute__((always_inline)) uint64_t step_limb(uint64_t& rem, uint64_t xk) const {
+    return arith::mpn::div_preinv(rem | (xk >> (64 - s)), xk << s, dn, v, rem);
+  }
   // t1 2^64 + t0 mod d (unshifted), for a value below d 2^64.
   inline __attribute__((always_inline)) uint64_t mod2(uint64_t t1, uint64_t t0) const {
     const uint64_t u1 = (t1 << s) | (t0 >> (64 - s));
@@ -316,9 +343,16 @@ struct Divisor {
   }
 };
 
+// One quotient digit (or limb, with kLimbs) of rem and xk.
+template <bool kLimbs>
+inline __attribute__((always_inline)) uint64_t step(const Divisor& dv, uint64_t& rem, uint64_t xk) {
+  return kLimbs ? dv.step_limb(rem, xk) : dv.step(rem, xk);
+}
+
+template <bool kLimbs>
 inline __attribute__((always_inline)) void divide_serial(uint64_t* x, int n, const Divisor& dv) {
   uint64_t rem = 0;
-  for (int k = n - 1; k >= 0; --k) x[k] = dv.step(rem, x[k]);
+  for (int k = n - 1; k >= 0; --k) x[k] = step<kLimbs>(dv, rem, x[k]);
 }
 
 // The same quotient with the dividend cut into four segments, the upper
@@ -329,11 +363,15 @@ inline __attribute__((always_inline)) void divide_serial(uint64_t* x, int n, con
 // x_2 B_2 + x_1 B_1 + x_0 (below 2^86) mod d, reduced through 2^64 mod d to
 // below 2^65 and then by one division step; 2^(52 m) mod d alongside. From
 // them the remainder that enters each segment; then the quotient digits of
-// all four segments in parallel. In place.
+// all four segments in parallel. In place. On limbs (kLimbs) B_i is
+// 2^(64 i) mod d; the sum is below 2^98, and its reduction below
+// 2^34 d + 2^64, still below d 2^64 for d >= 2.
+template <bool kLimbs>
 inline __attribute__((always_inline)) void divide_split(uint64_t* x, int n, const Divisor& dv, uint32_t d) {
   const int m = (n / 4) & ~3;
-  const uint64_t b1 = (uint64_t(1) << 52) % d, b2 = b1 * b1 % d, b3 = b2 * b1 % d, b4 = b2 * b2 % d;
-  const uint64_t c64 = (b1 << 12) % d;  // 2^64 mod d
+  const uint64_t b1 = kLimbs ? ((uint64_t(1) << 63) % d) * 2 % d : (uint64_t(1) << 52) % d;
+  const uint64_t b2 = b1 * b1 % d, b3 = b2 * b1 % d, b4 = b2 * b2 % d;
+  const uint64_t c64 = kLimbs ? b1 : (b1 << 12) % d;  // 2^64 mod d
   // Segment j (0 the highest) has its digits at p[-j m - i], i = 0 .. m-1,
   // with p the highest digit; the lowest segment goes on down to digit 0.
   uint64_t* const top = x + n - 1;
@@ -343,7 +381,7 @@ inline __attribute__((always_inline)) void divide_split(uint64_t* x, int n, cons
     const dlimb t = dlimb(uint64_t(sum >> 64)) * c64 + uint64_t(sum);
     return dv.mod2(uint64_t(t >> 64), uint64_t(t));
   };
-  uint64_t r0 = 0, r1 = 0, r2 = 0, pw = 1;  // remainders of the upper segments; 2^(52 i) mod d
+  uint64_t r0 = 0, r1 = 0, r2 = 0, pw = 1;  // remainders of the upper segments; B_m mod d
   for (uint64_t* p = top - 3; p > top - 3 + back; p -= 4) {
     r0 = group(r0, p);
     r1 = group(r1, p + back);
@@ -361,24 +399,25 @@ inline __attribute__((always_inline)) void divide_split(uint64_t* x, int n, cons
   uint64_t* p = top;
   for (uint64_t* const end = top + back; p != end; --p) {
     uint64_t* const p2 = p + 2 * back;
-    p[0] = dv.step(r0, p[0]);
-    p[back] = dv.step(r1, p[back]);
-    p2[0] = dv.step(r2, p2[0]);
-    p2[back] = dv.step(r3, p2[back]);
+    p[0] = step<kLimbs>(dv, r0, p[0]);
+    p[back] = step<kLimbs>(dv, r1, p[back]);
+    p2[0] = step<kLimbs>(dv, r2, p2[0]);
+    p2[back] = step<kLimbs>(dv, r3, p2[back]);
   }
-  for (ptrdiff_t k = (p + 3 * back) - x; k >= 0; --k) x[k] = dv.step(r3, x[k]);
+  for (ptrdiff_t k = (p + 3 * back) - x; k >= 0; --k) x[k] = step<kLimbs>(dv, r3, x[k]);
 }
 
 // Below this many digits the segments do not pay for their extra chains.
 constexpr int kSplitDigits = 24;
 
+template <bool kLimbs>
 inline __attribute__((always_inline)) void divide_any(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
   if (q != x) std::memcpy(q, x, sizeof(uint64_t) * size_t(n));
   const Divisor dv(d);
   if (n >= kSplitDigits && d > 1)
-    divide_split(q, n, dv, d);
+    divide_split<kLimbs>(q, n, dv, d);
   else
-    divide_serial(q, n, dv);
+    divide_serial<kLimbs>(q, n, dv);
 }
 
 #if defined(__x86_64__)
@@ -387,12 +426,18 @@ inline __attribute__((always_inline)) void divide_any(uint64_t* q, const uint64_
 // has them.
 const bool g_has_bmi2 = host::has_isa(host::Isa::Bmi2);
 __attribute__((target("bmi2"))) void divide_bmi2(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
-  divide_any(q, x, n, d);
+  divide_any<false>(q, x, n, d);
 }
 #endif
-void divide_plain(uint64_t* q, const uint64_t* x, int n, uint32_t d) { divide_any(q, x, n, d); }
+void divide_plain(uint64_t* q, const uint64_t* x, int n, uint32_t d) { divide_any<false>(q, x, n, d); }
+// Limbs are the form without the vector unit, so this one has no BMI2 form.
+void divide_limbs(uint64_t* q, const uint64_t* x, int n, uint32_t d) { divide_any<true>(q, x, n, d); }
 
 void divide(uint64_t* q, const uint64_t* x, int n, uint32_t d) {
+  if (g_products == Products::Limbs) {
+    divide_limbs(q, x, n, d);
+    return;
+  }
 #if defined(__x86_64__)
   if (g_has_bmi2) {
     divide_bmi2(q, x, n, d);
@@ -439,6 +484,12 @@ void carry_pass(Sum& s) {
 }  // namespace
 
 void add(Sum& s, const Digits& t) {
+  if (g_products == Products::Limbs) {
+    // The limbs above s.n are zero.
+    if (t.n > s.n) s.n = t.n;
+    if (arith::mpn::add(s.d, s.d, s.n, t.d, t.n)) s.d[s.n++] = 1;
+    return;
+  }
   if (s.count >= kSumLimit) carry_pass(s);
   if (g_products == Products::Vector)
     add_vector(s.d, t.d, t.n);
@@ -449,6 +500,12 @@ void add(Sum& s, const Digits& t) {
 }
 
 void value(V& r, Sum& s) {
+  if (g_products == Products::Limbs) {
+    s.n = arith::mpn::normalize(s.d, s.n);
+    arith::mpn::copy(r.d, s.d, s.n);
+    r.n = s.n;
+    return;
+  }
   carry_pass(s);
   Digits d{s.d, s.n};
   strip(d);

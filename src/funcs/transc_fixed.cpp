@@ -208,11 +208,90 @@ void shr_bits(V& r, int b) {
   norm(r);
 }
 
+namespace {
+limb g_part[2 * kCap + 8];
+// Below this column the rows of the partial products beat the splits
+// (measured at point 500).
+constexpr int kHighSplit = 32;
+
+// acc[0 .. end) += the partial products a_i b_j B^(i+j) with i + j >= l,
+// and some of those below (an, bn > 0); `zero` when acc is all zero, so
+// that the first product can go straight into it. Limbs of one operand that meet no
+// limb of the other at column l or above are left out; the rest is formed
+// row by row from column l on, or, from column kHighSplit on, split as
+// Mulders splits a short product: with h = (l + 1) / 3 the upper parts'
+// full product, the two products of an upper part with a lower part again
+// by this rule, and the lower parts' product (below column 2h - 1 <= l)
+// left out. Any h up to (l + 1) / 2 would do; the larger full product
+// costs less than the work of the smaller ones it saves (measured).
+void high_part(limb* acc, limb* end, const limb* a, int an, const limb* b, int bn, int l, bool zero) {
+  const int ia = std::max(0, l - (bn - 1)), jb = std::max(0, l - (an - 1));
+  if (ia >= an || jb >= bn) return;
+  a += ia;
+  an -= ia;
+  b += jb;
+  bn -= jb;
+  acc += ia + jb;
+  l -= ia + jb;
+  const int h = (l + 1) / 3;
+  if (l < kHighSplit || h >= an || h >= bn) {
+    // Row i of a takes the limbs of b from column l on.
+    limb* const t = zero ? acc : g_part;
+    if (!zero) mpn::zero(g_part, an + bn);
+    for (int i = 0; i < an; ++i) {
+      const int j = std::max(0, l - i);
+      t[i + bn] = mpn::addmul_1(t + i + j, b + j, bn - j, a[i]);
+    }
+    if (!zero) mpn::add(acc, acc, int(end - acc), g_part, an + bn);
+    return;
+  }
+  if (zero) {
+    mpn::mul(acc + 2 * h, a + h, an - h, b + h, bn - h);
+  } else {
+    mpn::mul(g_part, a + h, an - h, b + h, bn - h);
+    mpn::add(acc + 2 * h, acc + 2 * h, int(end - acc) - 2 * h, g_part, an + bn - 2 * h);
+  }
+  high_part(acc + h, end, a + h, an - h, b, h, l - h, false);
+  high_part(acc + h, end, a, h, b + h, bn - h, l - h, false);
+}
+
+// r = floor(a b / 65536^p) from the partial products that reach limb
+// l0 = lp - 2 of the product (lp the limb holding the cut), as high_part
+// forms them. What it leaves out, all below column l0, adds less than
+// l0 + 1 to limb l0 + 1, so as in the short product above the result is
+// exact unless that limb is within 1024 of overflowing; then it returns
+// false and the caller forms the full product. a.n, b.n > 0.
+bool mul_high(V& r, const V& a, const V& b, int p) {
+  const int bits = 16 * p;
+  const int lp = bits / 64;
+  const unsigned s = unsigned(bits % 64);
+  const int l0 = lp - 2;
+  if (l0 <= 0) return false;
+  if (a.n + b.n - 1 <= l0) {  // the product lies below limb l0 + 1
+    r.n = 0;
+    return true;
+  }
+  const int total = a.n + b.n;
+  mpn::zero(g_t, total + 1);
+  high_part(g_t, g_t + total + 1, a.d, a.n, b.d, b.n, l0, true);
+  if (g_t[lp - 1] >= ~limb(0) - 1024) return false;
+  const int rn = total - lp;
+  if (s)
+    mpn::rshift(r.d, g_t + lp, rn, s);
+  else
+    mpn::copy(r.d, g_t + lp, rn);
+  r.n = rn;
+  norm(r);
+  return true;
+}
+}  // namespace
+
 void mul_trunc(V& r, const V& a, const V& b, int p) {
   if (a.n == 0 || b.n == 0) {
     r.n = 0;
     return;
   }
+  if (products() == Products::Limbs && mul_high(r, a, b, p)) return;
   const V* x = &a;
   const V* y = &b;
   if (x->n > y->n) std::swap(x, y);
@@ -225,7 +304,7 @@ void mul_trunc(V& r, const V& a, const V& b, int p) {
   // the limbs above it are exact unless that limb is within that distance of
   // overflowing; then the full product decides.
   const int l0 = lp - 2;
-  if (products() != Products::Full && l0 > 0 && total - l0 > 2) {
+  if ((products() == Products::Short || products() == Products::Vector) && l0 > 0 && total - l0 > 2) {
     limb* t = g_t;
     const int tn = total - l0;
     mpn::zero(t, tn);

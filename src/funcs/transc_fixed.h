@@ -82,9 +82,13 @@ void isqrt(V& r, const V& a);
 // the high part alone with a check that they decide the result (else the
 // full product). The series on 52-bit digits form their column sums with
 // the 52-bit vector multiply-add (AVX-512 IFMA) where the processor has it
-// (Vector), else with scalar code (Short). The default is the fastest the
-// processor has; tests select each in turn.
-enum class Products : uint8_t { Full, Short, Vector };
+// (Vector), else with scalar code (Short). With Limbs the series keep
+// their values on 64-bit limbs instead, and a product is GMP's product of
+// the limbs that reach the kept part, with the same check. The default is
+// the fastest the processor has (Vector, else Limbs); tests select each in
+// turn. The form of Digits and Sum values depends on the choice: change it
+// only while no series is under way.
+enum class Products : uint8_t { Full, Short, Vector, Limbs };
 Products set_products(Products how);
 Products products();
 bool have_vector_products();
@@ -96,7 +100,7 @@ bool have_vector_products();
 // kept without carries until the end.
 
 struct Digits {
-  uint64_t* d;  // least significant first, each below 2^52
+  uint64_t* d;  // least significant first, each below 2^52 (limbs with Products::Limbs)
   int n;        // normalised count
 };
 Digits make_digits();

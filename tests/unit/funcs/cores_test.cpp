@@ -215,7 +215,8 @@ TEST_P(Cores, SquareRootIsTheIntegerRootOfTheShiftedMagnitude) {
 
 INSTANTIATE_TEST_SUITE_P(Points, Cores,
                          ::testing::Combine(::testing::Values(4, 10, 100, 500),
-                                            ::testing::Values(Products::Vector, Products::Short, Products::Full)));
+                                            ::testing::Values(Products::Vector, Products::Short, Products::Full,
+                                                              Products::Limbs)));
 
 }  // namespace
 }  // namespace tvtest

@@ -112,6 +112,55 @@ TEST_P(FixedTest, ProductsAtACarryBoundary) {
   mpz_clears(za, zb, want, got, nullptr);
 }
 
+// Products a b just above a multiple of 2^(16p) (b the inverse of the odd a
+// modulo 2^(16p), plus a random part above it): the partial products that
+// the short forms leave out would take the result one below the truncated
+// product, so the check must hand these to the full product. a from one
+// word to the length of b, so that the limbs of b that meet no limb of a at
+// the kept part are left out, and also a above 65536^p.
+TEST_P(FixedTest, ProductsJustAboveACut) {
+  Mark m;
+  V a = make(), b = make(), r = make();
+  mpz_t za, zb, want, got, mod, top;
+  mpz_inits(za, zb, want, got, mod, top, nullptr);
+  Gen gen;
+  for (int p : {13, 20, 100, 271, 500}) {
+    Mark mp;
+    mpz_set_ui(mod, 1);
+    mpz_mul_2exp(mod, mod, mp_bitcnt_t(16 * p));
+    for (int wa : {1, 2, 3, 5, 8, p / 3, p / 2, p - 5, p, p + 1}) {
+      for (int round = 0; round < 4; ++round) {
+        mpz_urandomb(za, gen.st, mp_bitcnt_t(16 * wa));
+        mpz_setbit(za, 0);
+        ASSERT_NE(mpz_invert(zb, za, mod), 0);
+        mpz_urandomb(top, gen.st, mp_bitcnt_t(round < 2 ? 0 : 16));
+        mpz_addmul(zb, top, mod);
+        mpz_mul(want, za, zb);
+        mpz_fdiv_q_2exp(want, want, mp_bitcnt_t(16 * p));
+        to_v(a, za);
+        to_v(b, zb);
+        mul_trunc(r, a, b, p);
+        to_z(got, r);
+        ASSERT_EQ(mpz_cmp(got, want), 0) << "p=" << p << " wa=" << wa << " round " << round;
+        mul_trunc(r, b, a, p);
+        to_z(got, r);
+        ASSERT_EQ(mpz_cmp(got, want), 0) << "swapped p=" << p << " wa=" << wa;
+        // The same through the series form, a as the term.
+        Mark mf;
+        Factor f;
+        prepare(f, b, p);
+        Digits t = make_digits();
+        to_digits(t, a);
+        mul_trunc(t, f);
+        from_digits(r, t);
+        to_z(got, r);
+        ASSERT_EQ(mpz_cmp(got, want), 0) << "series p=" << p << " wa=" << wa << " round " << round;
+      }
+    }
+  }
+  mpz_clears(za, zb, want, got, mod, top, nullptr);
+}
+
 // The series engine: products of digit values with a prepared factor,
 // divisions by small integers and carry-free sums, against GMP.
 TEST_P(FixedTest, DigitProductsDivisionsAndSums) {
@@ -172,47 +221,54 @@ TEST_P(FixedTest, DigitProductsDivisionsAndSums) {
 // Divisions of digit values by small integers at every length either side
 // of where the dividend is cut into segments whose chains run side by side
 // (24 digits, segments of n / 4 with the rest in the lowest), for divisors
-// from 1 to 2^32 - 1, against GMP; in place and into another value.
+// from 1 to 2^32 - 1, against GMP; in place and into another value. On
+// 52-bit digits and on the 64-bit limbs of Products::Limbs.
 TEST(Fixed, DigitDivisionsAtEveryLength) {
-  Mark m;
-  V a = make(), back = make();
-  mpz_t za, want, got;
-  mpz_inits(za, want, got, nullptr);
-  Gen gen;
-  Digits t = make_digits(), q = make_digits();
-  const uint32_t divisors[] = {1, 2, 3, 7, 10, 255, 65535, 65536, 65537, 1000003, 0x7FFFFFFFu, 0x80000000u,
-                               0xFFFFFFFBu, 0xFFFFFFFFu};
-  for (int digits = 1; digits <= 160; ++digits) {
-    for (int it = 0; it < 4; ++it) {
-      const int bits = 52 * digits - int(gen.g() % 52);
-      switch (it) {
-        case 0: mpz_urandomb(za, gen.st, mp_bitcnt_t(bits)); break;
-        case 1: mpz_rrandomb(za, gen.st, mp_bitcnt_t(bits)); break;
-        default:  // every digit at its largest, or all but the lowest zero
-          mpz_set_ui(za, 1);
-          mpz_mul_2exp(za, za, mp_bitcnt_t(52 * digits));
-          mpz_sub_ui(za, za, it == 2 ? 1 : 0);
-          if (it == 3) mpz_sub_ui(za, za, 1 + gen.g() % 1000);
+  for (Products how : {Products::Short, Products::Limbs}) {
+    const Products was = set_products(how);
+    const int unit = how == Products::Limbs ? 64 : 52;  // bits of a digit
+    Mark m;
+    V a = make(), back = make();
+    mpz_t za, want, got;
+    mpz_inits(za, want, got, nullptr);
+    Gen gen;
+    Digits t = make_digits(), q = make_digits();
+    const uint32_t divisors[] = {1, 2, 3, 7, 10, 255, 65535, 65536, 65537, 1000003, 0x7FFFFFFFu, 0x80000000u,
+                                 0xFFFFFFFBu, 0xFFFFFFFFu};
+    for (int digits = 1; digits <= 160; ++digits) {
+      for (int it = 0; it < 4; ++it) {
+        const int bits = unit * digits - int(gen.g() % unit);
+        switch (it) {
+          case 0: mpz_urandomb(za, gen.st, mp_bitcnt_t(bits)); break;
+          case 1: mpz_rrandomb(za, gen.st, mp_bitcnt_t(bits)); break;
+          default:  // every digit at its largest, or all but the lowest zero
+            mpz_set_ui(za, 1);
+            mpz_mul_2exp(za, za, mp_bitcnt_t(unit * digits));
+            mpz_sub_ui(za, za, it == 2 ? 1 : 0);
+            if (it == 3) mpz_sub_ui(za, za, 1 + gen.g() % 1000);
+        }
+        to_v(a, za);
+        uint32_t d = divisors[(size_t(digits) * 4 + size_t(it)) % (sizeof divisors / sizeof divisors[0])];
+        if (it == 1) d = uint32_t(1 + (gen.g() >> 32) % 0xFFFFFFFFu);
+        to_digits(t, a);
+        div_small(q, t, d);
+        mpz_fdiv_q_ui(want, za, d);
+        from_digits(back, q);
+        to_z(got, back);
+        ASSERT_EQ(mpz_cmp(got, want), 0) << "unit=" << unit << " digits=" << digits << " d=" << d << " it=" << it;
+        div_small(t, d);
+        from_digits(back, t);
+        to_z(got, back);
+        ASSERT_EQ(mpz_cmp(got, want), 0) << "in place digits=" << digits << " d=" << d;
       }
-      to_v(a, za);
-      uint32_t d = divisors[(size_t(digits) * 4 + size_t(it)) % (sizeof divisors / sizeof divisors[0])];
-      if (it == 1) d = uint32_t(1 + (gen.g() >> 32) % 0xFFFFFFFFu);
-      to_digits(t, a);
-      div_small(q, t, d);
-      mpz_fdiv_q_ui(want, za, d);
-      from_digits(back, q);
-      to_z(got, back);
-      ASSERT_EQ(mpz_cmp(got, want), 0) << "digits=" << digits << " d=" << d << " it=" << it;
-      div_small(t, d);
-      from_digits(back, t);
-      to_z(got, back);
-      ASSERT_EQ(mpz_cmp(got, want), 0) << "in place digits=" << digits << " d=" << d;
     }
+    mpz_clears(za, want, got, nullptr);
+    set_products(was);
   }
-  mpz_clears(za, want, got, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Products, FixedTest, ::testing::Values(Products::Full, Products::Short, Products::Vector));
+INSTANTIATE_TEST_SUITE_P(Products, FixedTest,
+                         ::testing::Values(Products::Full, Products::Short, Products::Vector, Products::Limbs));
 
 TEST(Fixed, QuotientsAndSquareRoots) {
   Mark m;
