@@ -7,7 +7,8 @@
 // define the result for reals (each square and product is truncated).
 // Products, squares, quotients and gcds are GMP's (through mpn.h, which
 // computes a few short cases itself), sums of short operands a few
-// instructions in 64 or 128 bits.
+// instructions in 64 or 128 bits, and products and squares of factors of at
+// most two limbs read, computed and written in registers.
 #include "arith/kernels.h"
 
 #include <utility>

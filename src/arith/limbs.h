@@ -106,8 +106,8 @@ inline int words_of2(limb lo, limb hi) {
     // of a limb pieced together from several stores waits until they
     // reach the cache.
     size_t full = size_t(nl - 1) * 8;
-    limb top;
     if (full) copy_bytes(reinterpret_cast<uint8_t*>(out), g_mem + p, full);
+    limb top;
     std::memcpy(&top, g_mem + p + full, 8);
     top &= kWordsMask[words - 4 * (nl - 1)];
     out[nl - 1] = top;
