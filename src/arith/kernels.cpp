@@ -635,6 +635,11 @@ void k_pow(Addr dst, const uint16_t* e, int n) {
   const int p = g_set.point;
   // base in g_b, running power in g_a, products through g_r.
   int bn = detail::load(dst, g_b);
+  if (bn == 0) {
+    // A zero magnitude under a nonzero header (poked, not computed) is zero.
+    wr16(dst, 0);
+    return;
+  }
   int bw = detail::words_of(g_b, bn);
   int an = bn;
   mpn::copy(g_a, g_b, bn);

@@ -99,6 +99,19 @@ TEST_F(DamagedNumbers, RationalDivisionByAZeroMagnitudeIsDivisionByZero) {
   EXPECT_EQ(error_of([] { tv::arith::op_div(); }), tv::Err::DivZero);
 }
 
+// A power of a real or an integer with a nonzero header over zero words is
+// zero, as the other kernels read it (GMP is never handed zero limbs).
+TEST_F(DamagedNumbers, PowerOfAZeroMagnitudeIsZero) {
+  for (uint16_t type : {tv::arith::kInt, tv::arith::kReal}) {
+    tv::arith::calc_reset();
+    Addr a = tv::arith::push();
+    tv::wr16(a, uint16_t(type | 3));
+    for (int i = 1; i <= 3; ++i) tv::wr16(a + 2 * uint32_t(i), 0);
+    EXPECT_FALSE(error_of([&] { tv::arith::k_pow(a, uint16_t(5)); })) << type;
+    EXPECT_EQ(tv::rd16(a), 0) << type;
+  }
+}
+
 // A long destination with zero top words plus a short source: the sum is
 // stored normalised, as for every other sum.
 TEST_F(DamagedNumbers, SumOfALongNumberWithZeroTopWordsIsNormalised) {
