@@ -231,6 +231,23 @@ inline bool bound_var_at(const uint8_t* t, uint16_t& ref, const uint8_t*& end) {
 // The Number block of a long or extra-long variable whose entry is ref.
 inline const uint8_t* var_block(uint16_t ref) { return g_mem + para_lin(ld16(entry_value_ptr(ref))); }
 
+// A one-word literal (the short-integer token or the zero token) at t: its
+// value, and end after it.
+template <class V>
+[[gnu::always_inline]] inline bool word_literal(const uint8_t* t, const uint8_t*& end, V& v) {
+  if (t[0] == tok::Short) {
+    v = ld16(t + 1);
+    end = t + 3;
+    return true;
+  }
+  if (t[0] == tok::Zero) {
+    v = 0;
+    end = t + 1;
+    return true;
+  }
+  return false;
+}
+
 // A subscript given by one operand at t: a zero or one-word literal, or a
 // bound simple variable holding 0 or a positive one-word integer (what the
 // general way accepts from such an operand). end: the position after it.
@@ -252,17 +269,7 @@ inline const uint8_t* var_block(uint16_t ref) { return g_mem + para_lin(ld16(ent
     end = after_name(t);
     return (v & kSign) == 0;
   }
-  if (k == tok::Short) {
-    v = ld16(t + 1);
-    end = t + 3;
-    return true;
-  }
-  if (k == tok::Zero) {
-    v = 0;
-    end = t + 1;
-    return true;
-  }
-  return false;
+  return word_literal(t, end, v);
 }
 
 // The element a(i) of a bound, dimensioned one-dimensional array of any
@@ -328,16 +335,7 @@ inline int64_t short_value(uint16_t w) { return (w & kSign) ? -int64_t(w & 0x7FF
     end = after_name(t);
     return true;
   }
-  if (k == tok::Short) {
-    v = ld16(t + 1);
-    end = t + 3;
-    return true;
-  }
-  if (k == tok::Zero) {
-    v = 0;
-    end = t + 1;
-    return true;
-  }
+  if (word_literal(t, end, v)) return true;
   if (k == tok::LongLit) {
     // A Number stored inline: its header holds the payload length alone,
     // and the value is read as a non-negative integer (leading zero words,
